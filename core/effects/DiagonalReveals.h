@@ -1,0 +1,18 @@
+// Diagonal reveals, diagonal sweeps, starbursts and triangular shred.
+#pragma once
+
+#include "effects/Effect.h"
+
+namespace fadrix {
+
+void RevealDiagonalFromTopLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 110
+void RevealDiagonalFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 111
+void RevealDiagonalFromBottomLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 112
+void RevealDiagonalFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 113
+void DiagonalSweepFromTopLeftBottomRightAnticlockwise(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 114
+void DiagonalSweepFromTopLeftBottomRightClockwise(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 115
+void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 116
+void StarburstAnticlockwiseFromCenter(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 117
+void TriangularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 118
+
+}  // namespace fadrix

@@ -1,0 +1,26 @@
+// Horizontal block-transfer effects.
+#pragma once
+
+#include "effects/Effect.h"
+
+namespace fadrix {
+
+void ExpandFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 1
+void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 2
+void SlideInFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 3
+void SlideInFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 4
+void RevealFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 5
+void RevealFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 6
+void ExpandInFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 7
+void ExpandInFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 8
+void ExpandInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 9
+void ExpandOutFromMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 10
+void RevealOutFromMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 11
+void RevealInFromSides(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 12
+void ExpandInFromSides(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 13
+void UnrollFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 14
+void UnrollFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 15
+void BuildUpFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 16
+void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 17
+
+}  // namespace fadrix

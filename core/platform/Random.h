@@ -1,0 +1,34 @@
+// Integer helpers every part shares: MulDiv and the process-wide generator.
+//
+// Random(n) is the linear congruential generator the effects' patterns rest
+// on: s = s * 134775813 + 1 (mod 2^32), result = upper 32 bits of s * n. The
+// seed is shared by the user-interface and the timer thread, so it lives in
+// an atomic; a draw is one compare-and-swap, which keeps the sequence intact.
+#pragma once
+
+#include <cstdint>
+
+namespace fadrix {
+
+// a * b / c with a 64-bit intermediate, rounded half away from zero;
+// -1 when c is 0.
+int MulDiv(int a, int b, int c);
+
+// 0 .. n - 1 for n > 0; 0 when n <= 0 (the seed still advances).
+int Random(int n);
+std::uint32_t RandSeed();
+void SetRandSeed(std::uint32_t seed);
+
+// Sets the seed for a scope and puts the previous one back on exit.
+class TRandSeedSaver {
+ public:
+  TRandSeedSaver() : FSaved(RandSeed()) {}
+  ~TRandSeedSaver() { SetRandSeed(FSaved); }
+  TRandSeedSaver(const TRandSeedSaver&) = delete;
+  TRandSeedSaver& operator=(const TRandSeedSaver&) = delete;
+
+ private:
+  std::uint32_t FSaved;
+};
+
+}  // namespace fadrix

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Fadrix need (Debian 12).
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config
+  libpixman-1-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
+  libjpeg-dev libwmf-dev libemf2svg-dev
+  xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

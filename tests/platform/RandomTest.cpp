@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/Random.h"
+#include "support/TestSupport.h"
+
+namespace fadrix {
+namespace {
+
+TEST(MulDiv, MatchesPlatformValues) {
+  std::ifstream in(test::DataPath("gdi/muldiv.txt"));
+  ASSERT_TRUE(in);
+  std::string line;
+  int cases = 0;
+  while (std::getline(in, line)) {
+    long long a, b, c, expected;
+    if (std::sscanf(line.c_str(), "MulDiv(%lld,%lld,%lld)=%lld", &a, &b, &c, &expected) != 4) continue;
+    EXPECT_EQ(MulDiv(int(a), int(b), int(c)), expected) << line;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
+TEST(MulDiv, OverflowingQuotientIsMinusOne) { EXPECT_EQ(MulDiv(2147483647, 2, 1), -1); }
+
+TEST(Random, FollowsTheLinearCongruentialSequence) {
+  SetRandSeed(0);
+  // s1 = 1: upper 32 bits of 1 * 100 is 0; s2 = 134775814.
+  EXPECT_EQ(Random(100), 0);
+  EXPECT_EQ(RandSeed(), 1u);
+  EXPECT_EQ(Random(100), int((134775814ull * 100) >> 32));
+  EXPECT_EQ(RandSeed(), 134775814u);
+  std::uint32_t s = RandSeed();
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(RandSeed(), s * 134775813u + 1u) << "Random(0) still advances the seed";
+}
+
+TEST(Random, SeedSaverRestores) {
+  SetRandSeed(42);
+  {
+    TRandSeedSaver saver;
+    SetRandSeed(7);
+    Random(10);
+  }
+  EXPECT_EQ(RandSeed(), 42u);
+}
+
+TEST(Random, ConcurrentDrawsLoseNoStep) {
+  SetRandSeed(1);
+  constexpr int kDraws = 20000;
+  auto draw = [] {
+    for (int i = 0; i < kDraws; ++i) Random(1000);
+  };
+  std::thread a(draw), b(draw);
+  a.join();
+  b.join();
+  std::uint32_t expected = 1;
+  for (int i = 0; i < 2 * kDraws; ++i) expected = expected * 134775813u + 1u;
+  EXPECT_EQ(RandSeed(), expected);
+}
+
+}  // namespace
+}  // namespace fadrix

@@ -1,0 +1,36 @@
+// Shared test helpers: reference data, pattern bitmaps, image comparison.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Region.h"
+
+namespace fadrix::test {
+
+std::string DataPath(const std::string& relative);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+// The reference pattern: blue = x & 255, green = y & 255,
+// red = 0x80 | (x >> 8) << 4 | (y >> 8), fourth byte 0xA5.
+void FillPattern(TBitmap& bmp);
+// Deterministic noise, different for each seed; the fourth byte varies too.
+void FillNoise(TBitmap& bmp, std::uint32_t seed);
+void FillSolid(TBitmap& bmp, std::uint32_t bgrx);
+
+// Top-down rows, 1 where the region holds the pixel (x, y) of a w x h area.
+std::vector<std::uint8_t> RegionMask(const TRegion& rgn, int w, int h);
+
+// Writes a 32-bit bitmap as PNG (RGBA, fourth byte as alpha).
+bool WritePng(const TBitmap& bmp, const std::string& path);
+
+// Equal size and pixels; on failure names the first differing pixel and
+// writes both bitmaps as PNG under the build folder.
+::testing::AssertionResult BitmapsEqual(const TBitmap& actual, const TBitmap& expected,
+                                        const std::string& name);
+
+}  // namespace fadrix::test
