@@ -201,10 +201,32 @@ bool PtInRegion(const TRegion* rgn, int x, int y) { return rgn && rgn->Contains(
 namespace detail {
 
 HRGN RegionFromSpans(const std::vector<TSpan>& spans) {
+  // Rows with the same spans as the row above extend its rectangles downwards,
+  // so a shape's straight middle part becomes one band.
   std::vector<TRect> rects;
   rects.reserve(spans.size());
-  for (const TSpan& s : spans)
-    if (s.x1 > s.x0) rects.push_back({s.x0, s.y, s.x1, s.y + 1});
+  std::size_t prevBegin = 0, prevEnd = 0;  // rects of the last row
+  for (std::size_t i = 0; i < spans.size();) {
+    std::size_t j = i;
+    while (j < spans.size() && spans[j].y == spans[i].y) ++j;
+    const int y = spans[i].y;
+    bool extends = prevEnd > prevBegin && rects[prevBegin].Bottom == y;
+    std::size_t k = prevBegin;
+    for (std::size_t s = i; extends && s < j; ++s) {
+      if (spans[s].x1 <= spans[s].x0) continue;
+      extends = k < prevEnd && rects[k].Left == spans[s].x0 && rects[k].Right == spans[s].x1;
+      ++k;
+    }
+    if (extends && k == prevEnd) {
+      for (std::size_t r = prevBegin; r < prevEnd; ++r) rects[r].Bottom = y + 1;
+    } else {
+      prevBegin = rects.size();
+      for (std::size_t s = i; s < j; ++s)
+        if (spans[s].x1 > spans[s].x0) rects.push_back({spans[s].x0, y, spans[s].x1, y + 1});
+      prevEnd = rects.size();
+    }
+    i = j;
+  }
   return std::make_unique<TRegion>(std::span<const TRect>(rects));
 }
 

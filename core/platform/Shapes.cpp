@@ -1,76 +1,222 @@
-// Shape rasterisers: the outline of round rectangles, ellipses and polygons
-// as pixel spans.
+// Shape rasterisers: round rectangles, ellipses and polygons as pixel spans,
+// with the platform's pixel rules.
+//
+// Ellipses and round corners. A rectangle (l, t, r, b) covers columns
+// l .. r - 2 and rows t .. b - 2: one column and one row less than given.
+// The corner ellipse, w x h pixels (the corner size limited to that area),
+// is the filled outline of an ellipse inscribed in w x h pixels as Zingl's
+// error-term walk ("A Rasterizing Algorithm for Drawing Curves", 2012) plots
+// it; each row runs from its leftmost to its rightmost outline pixel. Its four
+// quarters sit in the corners, joined by straight rows and columns:
+//
+//     ..####..       rows of the upper half, each inset from both sides
+//     .######.
+//     ########       straight middle rows (none for a plain ellipse)
+//     .######.       lower half: the upper rows mirrored
+//     ..####..
+//
+// Polygons. Pixel (x, y) is sampled at its top-left corner: scan line y meets
+// the edges whose y range holds it (top end included, bottom end not), and the
+// pixel is inside when the crossings at or left of x wind around it (WINDING)
+// or are odd in number (ALTERNATE). The arithmetic is exact: crossings are
+// kept as ceilings of rationals, stepped from row to row without division.
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/Region.h"
 
 namespace fadrix::detail {
 
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+// For each row 0 .. (h + 1) / 2 - 1 of the upper half of the ellipse
+// inscribed in w x h pixels, the leftmost outline column (local). The walk
+// starts at the widest row and moves up and inwards; T must hold about
+// 8 w h^2. A tall, narrow ellipse's walk stops a row short of its tip: that
+// row keeps the inset (w + 1) / 2, empty in an ellipse, and in a round
+// rectangle only the straight part between its corners.
+template <typename T>
+void EllipseInsets(i64 w, i64 h, std::vector<int>& inset) {
+  const T a = T(w - 1), b = T(h - 1);
+  const T odd = b % 2 != 0 ? 1 : 0;
+  inset.assign(std::size_t((h + 1) / 2), int((w + 1) / 2));
+  T dx = 4 * (1 - a) * b * b;        // error change of a step inwards
+  T dy = 4 * (odd + 1) * a * a;      // error change of a step upwards
+  T err = dx + dy + odd * a * a;
+  const T stepX = 8 * b * b, stepY = 8 * a * a;
+  i64 left = 0, right = i64(a);      // outline columns of the current rows
+  i64 lower = (i64(b) + 1) / 2;      // the row mirrored below the centre
+  i64 upper = lower - i64(odd);      // the row of the upper half being walked
+  auto mark = [&](i64 x, i64 row) {
+    if (row < 0 || row >= i64(inset.size())) return;
+    int& v = inset[std::size_t(row)];
+    if (x < v) v = int(x);
+  };
+  while (left <= right) {
+    mark(left, upper);
+    T e2 = 2 * err;
+    if (e2 <= dy) {
+      ++lower;
+      --upper;
+      dy += stepY;
+      err += dy;
+    }
+    if (e2 >= dx || 2 * err > dy) {
+      ++left;
+      --right;
+      dx += stepX;
+      err += dx;
+    }
+  }
+  // A very flat ellipse stops short of its tips: finish them straight up.
+  while (lower - upper < i64(b)) {
+    mark(left - 1, upper);
+    ++lower;
+    --upper;
+  }
+}
+
+void Insets(i64 w, i64 h, std::vector<int>& inset) {
+  // 8 w h^2 and the doubled error stay below 2^62 up to 2^19 pixels a side.
+  if (w <= (i64(1) << 19) && h <= (i64(1) << 19))
+    EllipseInsets<i64>(w, h, inset);
+  else
+    EllipseInsets<i128>(w, h, inset);
+}
+
+}  // namespace
+
 std::vector<TSpan> RoundRectSpans(int l, int t, int r, int b, int cornerW, int cornerH) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
-  // The shape covers one column and one row less than the rectangle given.
-  r -= 1;
-  b -= 1;
   std::vector<TSpan> spans;
-  if (r <= l || b <= t) return spans;
-  double rx = std::min(std::abs(cornerW), r - l) / 2.0, ry = std::min(std::abs(cornerH), b - t) / 2.0;
-  for (int y = t; y < b; ++y) {
-    double cy = y + 0.5;
-    double inset = 0;
-    if (rx > 0 && ry > 0) {
-      double dy = 0;
-      if (cy < t + ry) dy = t + ry - cy;
-      else if (cy > b - ry) dy = cy - (b - ry);
-      if (dy > 0) inset = rx - rx * std::sqrt(std::max(0.0, 1 - (dy / ry) * (dy / ry)));
-    }
-    int x0 = int(std::lround(l + inset)), x1 = int(std::lround(r - inset));
-    if (x1 > x0) spans.push_back({y, x0, x1});
+  const i64 width = i64(r) - 1 - l, height = i64(b) - 1 - t;  // covered columns and rows
+  if (width <= 0 || height <= 0) return spans;
+  const int right = r - 1, bottom = b - 1;  // exclusive edges of the covered area
+  const i64 ew = std::min<i64>(std::llabs(cornerW), width), eh = std::min<i64>(std::llabs(cornerH), height);
+  if (ew < 1 || eh < 1) {
+    spans.reserve(std::size_t(height));
+    for (int y = t; y < bottom; ++y) spans.push_back({y, l, right});
+    return spans;
   }
+  std::vector<int> inset;
+  Insets(ew, eh, inset);
+  const i64 half = i64(inset.size());  // rows of the upper half
+  spans.reserve(std::size_t(height));
+  for (i64 y = 0; y < half; ++y)
+    if (l + 2 * i64(inset[std::size_t(y)]) < right)
+      spans.push_back({int(t + y), int(l + inset[std::size_t(y)]), int(right - inset[std::size_t(y)])});
+  for (i64 y = t + half; y < bottom - eh + half; ++y) spans.push_back({int(y), l, right});
+  // The lower half mirrors the upper one; an odd middle row is not repeated.
+  for (i64 y = eh - 1 - half; y >= 0; --y)
+    if (l + 2 * i64(inset[std::size_t(y)]) < right)
+      spans.push_back({int(bottom - 1 - y), int(l + inset[std::size_t(y)]), int(right - inset[std::size_t(y)])});
   return spans;
 }
 
 std::vector<TSpan> EllipseSpans(int l, int t, int r, int b) {
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  return RoundRectSpans(l, t, r, b, r - l, b - t);
+  // A corner as large as the whole area makes the round rectangle an ellipse.
+  return RoundRectSpans(l, t, r, b, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
 }
+
+namespace {
+
+// One non-horizontal polygon edge, walked down one scan line at a time. Its
+// crossing with scan line y is x = X0 + (y - Y0) * DX / DY (DY > 0); the
+// first pixel at or right of it is Ceil, kept with the remainder
+// Rem = Ceil * DY - exact numerator, 0 <= Rem < DY.
+struct TEdge {
+  i64 YTop, YBottom;  // scan lines YTop .. YBottom - 1
+  int Winding;        // +1 drawn downwards, -1 upwards
+  i64 DY, StepQ, StepR;
+  i64 Ceil, Rem;
+
+  void Start(i64 y, const TPoint& p0, i64 dx) {
+    // Exact crossing at the first scan line, in 128 bits: far vertices do not overflow.
+    i128 num = i128(p0.x) * DY + i128(y - p0.y) * dx;
+    i128 q = num / DY, r = num % DY;
+    if (r < 0) {
+      r += DY;
+      --q;
+    }
+    // floor -> ceiling
+    Ceil = i64(q) + (r != 0 ? 1 : 0);
+    Rem = r != 0 ? DY - i64(r) : 0;
+    // Per scan line the exact x moves by dx / DY = StepQ + StepR / DY.
+    StepQ = dx / DY;
+    StepR = dx % DY;
+    if (StepR < 0) {
+      StepR += DY;
+      --StepQ;
+    }
+  }
+  void Step() {
+    // ceil(x + q + f) with x = Ceil - Rem / DY and f = StepR / DY.
+    Ceil += StepQ;
+    Rem -= StepR;
+    if (Rem < 0) {
+      Rem += DY;
+      ++Ceil;
+    }
+  }
+};
+
+}  // namespace
 
 std::vector<TSpan> PolygonSpans(const TPoint* p, int n, int fillMode) {
   std::vector<TSpan> spans;
-  if (n < 3) return spans;
-  int ymin = p[0].y, ymax = p[0].y;
-  for (int i = 1; i < n; ++i) {
-    ymin = std::min(ymin, p[i].y);
-    ymax = std::max(ymax, p[i].y);
+  if (!p || n < 3) return spans;
+  std::vector<TEdge> edges;
+  edges.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    TPoint a = p[i], c = p[(i + 1) % n];
+    if (a.y == c.y) continue;
+    int winding = c.y > a.y ? 1 : -1;
+    if (c.y < a.y) std::swap(a, c);
+    TEdge e{};
+    e.YTop = a.y;
+    e.YBottom = c.y;
+    e.Winding = winding;
+    e.DY = i64(c.y) - a.y;
+    e.Start(a.y, a, i64(c.x) - a.x);
+    edges.push_back(e);
   }
+  if (edges.empty()) return spans;
+  std::sort(edges.begin(), edges.end(), [](const TEdge& u, const TEdge& v) { return u.YTop < v.YTop; });
+
+  std::vector<TEdge*> active;
   struct TCross {
-    double x;
-    int dir;
+    i64 X;
+    int Winding;
   };
-  std::vector<TCross> xs;
-  for (int y = ymin; y < ymax; ++y) {
-    double cy = y + 0.5;
-    xs.clear();
-    for (int i = 0; i < n; ++i) {
-      TPoint a = p[i], c = p[(i + 1) % n];
-      if (a.y == c.y) continue;
-      bool down = c.y > a.y;
-      double y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
-      if (cy < y0 || cy >= y1) continue;
-      double x = a.x + (cy - a.y) * double(c.x - a.x) / double(c.y - a.y);
-      xs.push_back({x, down ? 1 : -1});
-    }
-    std::sort(xs.begin(), xs.end(), [](const TCross& u, const TCross& v) { return u.x < v.x; });
+  std::vector<TCross> cross;
+  std::size_t next = 0;
+  i64 y = edges.front().YTop;
+  while (next < edges.size() || !active.empty()) {
+    if (active.empty()) y = std::max(y, edges[next].YTop);
+    while (next < edges.size() && edges[next].YTop == y) active.push_back(&edges[next++]);
+    cross.clear();
+    for (TEdge* e : active) cross.push_back({e->Ceil, e->Winding});
+    std::sort(cross.begin(), cross.end(), [](const TCross& u, const TCross& v) { return u.X < v.X; });
+    // Pixels from one crossing up to the next share a winding number.
     int wind = 0;
-    for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-      wind += fillMode == WINDING ? xs[k].dir : 1;
-      bool inside = fillMode == WINDING ? wind != 0 : (wind & 1);
-      if (!inside) continue;
-      int x0 = int(std::ceil(xs[k].x - 0.5)), x1 = int(std::ceil(xs[k + 1].x - 0.5));
-      if (x1 > x0) spans.push_back({y, x0, x1});
+    for (std::size_t k = 0; k + 1 < cross.size(); ++k) {
+      wind += fillMode == ALTERNATE ? 1 : cross[k].Winding;
+      bool inside = fillMode == ALTERNATE ? (wind & 1) != 0 : wind != 0;
+      if (!inside || cross[k + 1].X <= cross[k].X) continue;
+      if (!spans.empty() && spans.back().y == int(y) && spans.back().x1 == int(cross[k].X))
+        spans.back().x1 = int(cross[k + 1].X);  // touching pieces of one run
+      else
+        spans.push_back({int(y), int(cross[k].X), int(cross[k + 1].X)});
     }
+    ++y;
+    std::erase_if(active, [&](TEdge* e) { return e->YBottom <= y; });
+    for (TEdge* e : active) e->Step();
   }
   return spans;
 }

@@ -1,0 +1,178 @@
+// Shape regions against brute-force oracles over many seeded random inputs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Region.h"
+#include "support/TestSupport.h"
+
+namespace fadrix {
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+// Point in polygon, pixel by pixel: pixel (x, y) is sampled at its top-left
+// corner; an edge counts when its y range holds y (top end included) and it
+// crosses the scan line at or left of x.
+std::vector<std::uint8_t> PolygonOracle(const std::vector<TPoint>& p, int fillMode) {
+  std::vector<std::uint8_t> mask(std::size_t(kW) * kH, 0);
+  const std::size_t n = p.size();
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      int wind = 0, count = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        TPoint a = p[i], b = p[(i + 1) % n];
+        if (a.y == b.y) continue;
+        int dir = b.y > a.y ? 1 : -1;
+        if (b.y < a.y) std::swap(a, b);
+        if (y < a.y || y >= b.y) continue;
+        // Crossing at or left of x: (x - ax) * dy - (y - ay) * dx >= 0.
+        long long side = (long long)(x - a.x) * (b.y - a.y) - (long long)(y - a.y) * (b.x - a.x);
+        if (side >= 0) {
+          wind += dir;
+          ++count;
+        }
+      }
+      bool inside = fillMode == WINDING ? wind != 0 : (count & 1) != 0;
+      mask[std::size_t(y) * kW + x] = inside;
+    }
+  return mask;
+}
+
+std::string Describe(const std::vector<TPoint>& p, int fillMode) {
+  std::ostringstream s;
+  s << (fillMode == WINDING ? "WINDING" : "ALTERNATE") << " {";
+  for (const TPoint& q : p) s << "{" << q.x << ", " << q.y << "}, ";
+  s << "}";
+  return s.str();
+}
+
+TEST(PolygonRegion, MatchesPointInPolygonOracle) {
+  std::mt19937 rng(20261220);
+  int failures = 0;
+  for (int round = 0; round < 1500 && failures < 5; ++round) {
+    std::uniform_int_distribution<int> count(3, 9), xs(-12, kW + 12), ys(-12, kH + 12), far(0, 19);
+    std::vector<TPoint> p(std::size_t(count(rng)));
+    for (TPoint& q : p) {
+      q = {xs(rng), ys(rng)};
+      if (far(rng) == 0) q = {q.x * 2000 - 60000, q.y * 3000 - 70000};  // now and then far away
+    }
+    // Repeated points and axis-parallel edges now and then.
+    if (round % 7 == 0) p[1] = p[0];
+    if (round % 5 == 0) p[2].y = p[1].y;
+    if (round % 11 == 0) p[2].x = p[1].x;
+    for (int mode : {WINDING, ALTERNATE}) {
+      HRGN rgn = CreatePolygonRgn(p.data(), int(p.size()), mode);
+      ASSERT_TRUE(rgn);
+      if (test::RegionMask(*rgn, kW, kH) != PolygonOracle(p, mode)) {
+        ++failures;
+        ADD_FAILURE() << "round " << round << ": " << Describe(p, mode);
+      }
+    }
+  }
+}
+
+TEST(PolygonRegion, FarVerticesKeepExactEdges) {
+  // A thin wedge whose far vertex is a million pixels away still has the
+  // exact edge near the surface: the line from (0, 0) to (1000000, 1000001).
+  std::vector<TPoint> p = {{0, 0}, {1000000, 1000001}, {0, 1000001}};
+  HRGN rgn = CreatePolygonRgn(p.data(), 3, WINDING);
+  // Row 0 holds only the vertex.
+  EXPECT_FALSE(rgn->Contains(0, 0));
+  for (int y = 1; y < kH; ++y) {
+    long long firstOut = (1000000LL * y + 1000000) / 1000001;  // ceil(1000000 y / 1000001)
+    EXPECT_TRUE(rgn->Contains(0, y)) << y;
+    EXPECT_FALSE(rgn->Contains(int(firstOut), y)) << y;
+    EXPECT_TRUE(rgn->Contains(int(firstOut) - 1, y)) << y;
+  }
+  TRect box;
+  GetRgnBox(rgn.get(), &box);
+  EXPECT_EQ(box, (TRect{0, 1, 1000000, 1000001}));
+}
+
+// Every round rectangle is its corner ellipse cut in four and pushed into
+// the corners, joined by straight rows and columns.
+TEST(RoundRectRegion, IsTheCornerEllipseSplitIntoTheCorners) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 400; ++round) {
+    std::uniform_int_distribution<int> size(1, 40), corner(0, 50), pos(-5, 5);
+    int l = pos(rng), t = pos(rng), w = size(rng), h = size(rng), cw = corner(rng), ch = corner(rng);
+    HRGN rr = CreateRoundRectRgn(l, t, l + w + 1, t + h + 1, cw, ch);
+    int ew = std::min(cw, w), eh = std::min(ch, h);
+    SCOPED_TRACE(::testing::Message() << "CreateRoundRectRgn(" << l << ", " << t << ", " << l + w + 1 << ", "
+                                      << t + h + 1 << ", " << cw << ", " << ch << ")");
+    if (ew < 1 || eh < 1) {
+      EXPECT_TRUE(*rr == TRegion(Bounds(l, t, w, h)));
+      continue;
+    }
+    HRGN e = CreateEllipticRgn(0, 0, ew + 1, eh + 1);
+    int hx = (ew + 1) / 2, hy = (eh + 1) / 2;  // the upper-left quarter holds the middle row
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // Fold the pixel into the ellipse's upper-left quarter.
+        int fx = x < w - x - 1 ? x : w - 1 - x, fy = y < h - y - 1 ? y : h - 1 - y;
+        bool expected = fx >= hx || fy >= hy || e->Contains(fx, fy);
+        ASSERT_EQ(rr->Contains(l + x, t + y), expected) << "pixel " << x << ", " << y;
+      }
+  }
+}
+
+// Ellipses are symmetric, their rows contiguous, and they stay within a
+// pixel of the ideal curve.
+TEST(EllipseRegion, SymmetricAndCloseToTheCurve) {
+  for (int w = 1; w <= 90; w += 3)
+    for (int h = 1; h <= 70; h += 2) {
+      HRGN e = CreateEllipticRgn(0, 0, w + 1, h + 1);
+      SCOPED_TRACE(::testing::Message() << w << " x " << h);
+      double a = w / 2.0, b = h / 2.0;
+      for (int y = 0; y < h; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+          bool in = e->Contains(x, y);
+          ASSERT_EQ(in, e->Contains(w - 1 - x, y)) << "left-right at " << x << ", " << y;
+          ASSERT_EQ(in, e->Contains(x, h - 1 - y)) << "top-bottom at " << x << ", " << y;
+          if (in) {
+            if (first < 0) first = x;
+            ASSERT_TRUE(last < 0 || last == x - 1) << "row " << y << " has a gap";
+            last = x;
+          }
+          double dx = (x + 0.5 - a) / a, dy = (y + 0.5 - b) / b;
+          double r = dx * dx + dy * dy;
+          // Within about a pixel of the curve either way.
+          double slack = 2.0 / std::min(a, b) + 2.0 / std::max(a, b);
+          if (r < 1 - 2 * slack) {
+            ASSERT_TRUE(in) << "inside pixel " << x << ", " << y << " missing";
+          }
+          if (r > 1 + 2 * slack) {
+            ASSERT_FALSE(in) << "outside pixel " << x << ", " << y << " set";
+          }
+        }
+      }
+    }
+}
+
+TEST(EllipseRegion, LargeShapesStayExactAndFast) {
+  // A corner ellipse twice a wide picture, as the curved reveals make them:
+  // its widest row spans the whole rectangle, its top row sits in the middle.
+  HRGN rr = CreateRoundRectRgn(-3840, 0, 40, 1081, 3840, 3840);
+  TRect box;
+  GetRgnBox(rr.get(), &box);
+  EXPECT_EQ(box, (TRect{-3840, 0, 39, 1080}));
+  EXPECT_TRUE(rr->Contains(-3840, 540));
+  EXPECT_TRUE(rr->Contains(38, 540));
+  EXPECT_FALSE(rr->Contains(-3840, 0));
+  // Sides past 2^19 take the wide arithmetic and still agree with the
+  // narrow one on the shape's proportions.
+  HRGN big = CreateEllipticRgn(-600000, -2, 600001, 3);
+  HRGN small = CreateEllipticRgn(-6000, -2, 6001, 3);
+  GetRgnBox(big.get(), &box);
+  EXPECT_EQ(box, (TRect{-600000, -2, 600000, 2}));
+  EXPECT_EQ(big->Kind(), small->Kind());
+}
+
+}  // namespace
+}  // namespace fadrix
