@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/RegionReveal.h"
+
 namespace fadrix {
 
 namespace {
@@ -67,7 +69,7 @@ void RevealRects(TBitmap& Display, const TBitmap& Image, int W, int H, int X, in
     if (!BlindRects(acc, Style, W, H, X, Y, Progress)) return;
     rgn = acc.CreateRegion();
   }
-  RevealThroughRegion(Display, Image, W, H, std::move(rgn));
+  if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 
 }  // namespace
@@ -183,11 +185,12 @@ void CircularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, in
   HRGN acc;
   for (const TRect& b : ShredCircles(W, H, Progress))
     CombineInto(acc, CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), RGN_OR);
-  RevealThroughRegion(Display, Image, W, H, std::move(acc));
+  if (acc) RevealThroughRegion(Display, Image, W, H, std::move(acc));
 }
 
 void DiamondShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
-  RevealThroughRegion(Display, Image, W, H, DiamondShredClip(W, H, Progress).CreateRegion(W, H));
+  HRGN rgn = DiamondShredClip(W, H, Progress).CreateRegion(W, H);
+  if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 
 }  // namespace fadrix

@@ -6,7 +6,7 @@
 
 #include "effects/ComplexRegion.h"
 #include "effects/Effect.h"
-#include "effects/RegionReveal.h"
+#include "effects/PolygonClip.h"
 
 namespace fadrix {
 

@@ -1,5 +1,7 @@
 #include "effects/DiagonalReveals.h"
 
+#include "effects/RegionReveal.h"
+
 namespace fadrix {
 
 namespace {
@@ -80,11 +82,12 @@ void RevealDiagonalFromBottomLeft(TBitmap& Display, const TBitmap& Image, int W,
 // clip; the frame is the same as through BitBlt.
 void RevealDiagonalFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
   HRGN rgn = DiagonalRevealClip(113, W, H, X, Y, Progress).CreateRegion(W, H);
-  if (!rgn) return;
   TCanvas& canvas = Display.Canvas();
-  TClipSelection clip(canvas.Handle(), rgn.get());
+  TDCStateSaver unclipped(canvas.Handle());  // also when drawing fails
+  SelectClipRgn(canvas.Handle(), rgn);
   DeleteObject(rgn);
   canvas.Draw(0, 0, Image);
+  SelectClipRgn(canvas.Handle(), nullptr);
 }
 
 void DiagonalSweepFromTopLeftBottomRightAnticlockwise(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
@@ -103,8 +106,10 @@ void StarburstAnticlockwiseFromCenter(TBitmap& Display, const TBitmap& Image, in
   Reveal(Display, Image, W, H, X, Y, Progress, 117);
 }
 
+// The only member that tests for its region: no triangle, nothing drawn.
 void TriangularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
-  Reveal(Display, Image, W, H, X, Y, Progress, 118);
+  HRGN rgn = DiagonalRevealClip(118, W, H, X, Y, Progress).CreateRegion(W, H);
+  if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 
 }  // namespace fadrix

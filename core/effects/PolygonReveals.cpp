@@ -1,5 +1,7 @@
 #include "effects/PolygonReveals.h"
 
+#include "effects/RegionReveal.h"
+
 namespace fadrix {
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "effects/Effect.h"
-#include "effects/RegionReveal.h"
+#include "effects/PolygonClip.h"
 
 namespace fadrix {
 

@@ -1,29 +1,33 @@
 #include "effects/RegionReveal.h"
 
-#include "effects/ComplexRegion.h"
-
 namespace fadrix {
 
+namespace {
+// Leaves the surface unclipped however the copy ends.
+class TClipGuard {
+ public:
+  explicit TClipGuard(HDC dc) : FDC(dc) {}
+  ~TClipGuard() { SelectClipRgn(FDC, nullptr); }
+  TClipGuard(const TClipGuard&) = delete;
+  TClipGuard& operator=(const TClipGuard&) = delete;
+
+ private:
+  HDC FDC;
+};
+}  // namespace
+
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
-  if (!Rgn) return;
   HDC d = Display.Canvas().Handle();
-  TClipSelection clip(d, Rgn.get());
+  TClipGuard guard(d);
+  SelectClipRgn(d, Rgn);
   BitBlt(d, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
-void CombineInto(HRGN& Acc, HRGN Part, int Mode) {
-  if (!Acc) {
-    Acc = std::move(Part);
-    return;
-  }
-  if (Part) CombineRgn(Acc.get(), Acc.get(), Part.get(), Mode);
-}
-
-HRGN TPolygonClip::CreateRegion(int W, int H) const {
-  HRGN acc;
-  if (StartWithFrame) acc = CreateRectRgn(0, 0, W, H);
-  for (const std::vector<int>& coords : Polygons) CombineInto(acc, PolygonRegion(coords), Mode);
-  return acc;
+HRGN StripRegion(TStripRects Add, int HorzLen, int VertLen, int W, int H, int HorzMode,
+                 int VertMode) {
+  TComplexRegion rgn;
+  Add(rgn, HorzLen, VertLen, W, H, HorzMode, VertMode);
+  return rgn.CreateRegion();
 }
 
 }  // namespace fadrix

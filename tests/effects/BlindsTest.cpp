@@ -9,7 +9,7 @@
 namespace fadrix {
 namespace {
 
-using test::TFrame;
+using test::TRevealFrame;
 
 constexpr int RectStyles[] = {137, 138, 139, 140, 141, 142, 143, 146, 147, 148, 149};
 
@@ -79,18 +79,18 @@ TEST(Blinds, ZeroPeriodShowsNothingAtAll) {
     bool shows = true;
     EXPECT_TRUE(Rects(c.Style, c.W, c.H, c.X, c.Y, 99, &shows).empty());
     EXPECT_FALSE(shows);
-    TFrame f(c.W, c.H);
-    f.Run(EffectTable[c.Style].Proc, c.X, c.Y, 99);
-    EXPECT_TRUE(f.Matches(test::TMask(std::size_t(c.W) * c.H, 0), c.Name));
+    TRevealFrame f(c.W, c.H);
+    f.DrawAt(EffectTable[c.Style].Proc, c.X, c.Y, 99);
+    EXPECT_TRUE(f.Shows(test::TMask(std::size_t(c.W) * c.H, 0), c.Name));
   }
 }
 
 TEST(Blinds, NarrowBlindOpensInOneStepAtHalfway) {
-  TFrame f(30, 20);
-  f.Run(BlindVertically, 49);
-  EXPECT_TRUE(f.Matches(test::TMask(30 * 20, 0), "p49"));
-  f.Run(BlindVertically, 50);
-  EXPECT_TRUE(f.Matches(test::TMask(30 * 20, 1), "p50"));
+  TRevealFrame f(30, 20);
+  f.Draw(137, 49);
+  EXPECT_TRUE(f.Shows(test::TMask(30 * 20, 0), "p49"));
+  f.Draw(137, 50);
+  EXPECT_TRUE(f.Shows(test::TMask(30 * 20, 1), "p50"));
 }
 
 TEST(Blinds, SmallProgressShowsOnlyTheOldPicture) {
@@ -99,9 +99,9 @@ TEST(Blinds, SmallProgressShowsOnlyTheOldPicture) {
   } cases[] = {{137, 64, 48, 24}, {138, 64, 48, 1}, {143, 64, 48, 9}, {146, 64, 48, 1}, {148, 64, 48, 1},
                {153, 64, 48, 3}, {164, 64, 48, 4}};
   for (const Case& c : cases) {
-    TFrame f(c.W, c.H);
-    f.Run(EffectTable[c.Style].Proc, c.Progress);
-    EXPECT_TRUE(f.Matches(test::TMask(std::size_t(c.W) * c.H, 0), test::CaseName(c.Style, c.W, c.H, c.Progress)));
+    TRevealFrame f(c.W, c.H);
+    f.Draw(c.Style, c.Progress);
+    EXPECT_TRUE(f.Shows(test::TMask(std::size_t(c.W) * c.H, 0), test::CaseName(c.Style, c.W, c.H, c.Progress)));
   }
 }
 
@@ -113,22 +113,22 @@ constexpr Size Sizes[] = {{1, 1}, {1, 13}, {13, 1}, {7, 5}, {23, 41}, {41, 23}, 
 // Frames against masks filled rectangle by rectangle, or shape by shape.
 TEST(Blinds, FrameIsNewPictureInsideTheShapes) {
   for (const Size& z : Sizes) {
-    TFrame f(z.W, z.H);
+    TRevealFrame f(z.W, z.H);
     for (int p = 1; p <= 99; p += (z.W * z.H > 1000 ? 6 : 1)) {
       TPoint e = EffectExtents(z.W, z.H, p);
       for (int style : RectStyles) {
-        f.Run(EffectTable[style].Proc, p);
-        ASSERT_TRUE(f.Matches(test::RectsMask(Rects(style, z.W, z.H, e.x, e.y, p), z.W, z.H),
+        f.Draw(style, p);
+        ASSERT_TRUE(f.Shows(test::RectsMask(Rects(style, z.W, z.H, e.x, e.y, p), z.W, z.H),
                               test::CaseName(style, z.W, z.H, p)));
       }
       test::TMask circles(std::size_t(z.W) * z.H, 0);
       for (const TRect& b : ShredCircles(z.W, z.H, p))
         test::CombineMask(circles, test::RegionMask(*CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), z.W, z.H),
                           RGN_OR);
-      f.Run(CircularShred, p);
-      ASSERT_TRUE(f.Matches(circles, test::CaseName(153, z.W, z.H, p)));
-      f.Run(DiamondShred, p);
-      ASSERT_TRUE(f.Matches(test::ClipMask(DiamondShredClip(z.W, z.H, p), z.W, z.H), test::CaseName(164, z.W, z.H, p)));
+      f.Draw(153, p);
+      ASSERT_TRUE(f.Shows(circles, test::CaseName(153, z.W, z.H, p)));
+      f.Draw(164, p);
+      ASSERT_TRUE(f.Shows(test::ClipMask(DiamondShredClip(z.W, z.H, p), z.W, z.H), test::CaseName(164, z.W, z.H, p)));
     }
   }
 }
@@ -149,12 +149,12 @@ TEST(Blinds, ShredShapeSizes) {
 // Against the platform's coverage where only the first shape reaches.
 // (Disabled until the shape rasterisers follow the platform's pixel rule.)
 TEST(Blinds, DISABLED_ShredShapesMatchReference) {
-  TFrame diamonds(90, 90);  // s = 10, d = 1 at Progress 5
-  diamonds.Run(DiamondShred, 5);
-  EXPECT_TRUE(diamonds.MatchesReference(test::ReferenceMask("poly_diamond_small"), 20, 20));
-  TFrame circles(64, 64);  // s = 7, r = 10 at Progress 95
-  circles.Run(CircularShred, 95);
-  EXPECT_TRUE(circles.MatchesReference(test::ReferenceMask("ellipse_style153"), 11, 11));
+  TRevealFrame diamonds(90, 90);  // s = 10, d = 1 at Progress 5
+  diamonds.Draw(164, 5);
+  EXPECT_TRUE(test::MatchesReference(diamonds, test::ReferenceMask("poly_diamond_small"), 20, 20));
+  TRevealFrame circles(64, 64);  // s = 7, r = 10 at Progress 95
+  circles.Draw(153, 95);
+  EXPECT_TRUE(test::MatchesReference(circles, test::ReferenceMask("ellipse_style153"), 11, 11));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace fadrix {
 namespace {
 
-using test::TFrame;
+using test::TRevealFrame;
 
 // Every frame is the new picture exactly inside the triangles (united shape
 // by shape here) and the old screen elsewhere, at sizes down to one pixel.
@@ -16,38 +16,38 @@ TEST(DiagonalReveals, FrameIsNewPictureInsideTheTriangles) {
     int W, H;
   } cases[] = {{1, 1}, {1, 9}, {9, 1}, {7, 7}, {17, 11}, {11, 17}, {64, 48}, {40, 90}};
   for (const Case& c : cases) {
-    TFrame f(c.W, c.H);
+    TRevealFrame f(c.W, c.H);
     for (int style = 110; style <= 118; ++style)
       for (int p = 1; p <= 99; p += (c.W * c.H > 500 ? 7 : 1)) {
         TPoint e = EffectExtents(c.W, c.H, p);
-        f.Run(EffectTable[style].Proc, p);
+        f.Draw(style, p);
         test::TMask mask = test::ClipMask(DiagonalRevealClip(style, c.W, c.H, e.x, e.y, p), c.W, c.H);
-        ASSERT_TRUE(f.Matches(mask, test::CaseName(style, c.W, c.H, p)));
+        ASSERT_TRUE(f.Shows(mask, test::CaseName(style, c.W, c.H, p)));
         ASSERT_EQ(GetClipBox(f.Display.Canvas().Handle(), nullptr), SIMPLEREGION);
       }
   }
 }
 
 TEST(DiagonalReveals, NothingAtZeroExtents) {
-  TFrame f(64, 48);
+  TRevealFrame f(64, 48);
   for (int style = 110; style <= 117; ++style) {
-    f.Run(EffectTable[style].Proc, 0, 0, 1);
-    EXPECT_TRUE(f.Matches(test::TMask(64 * 48, 0), test::CaseName(style, 64, 48, 1)));
+    f.DrawAt(EffectTable[style].Proc, 0, 0, 1);
+    EXPECT_TRUE(f.Shows(test::TMask(64 * 48, 0), test::CaseName(style, 64, 48, 1)));
   }
 }
 
 TEST(DiagonalReveals, TopLeftAtHalfShowsTheHalfAboveTheAntiDiagonal) {
   const int W = 64, H = 48;
-  TFrame f(W, H);
-  f.Run(RevealDiagonalFromTopLeft, W / 2, H / 2, 50);
+  TRevealFrame f(W, H);
+  f.DrawAt(RevealDiagonalFromTopLeft, W / 2, H / 2, 50);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       // Distance from the line x / W + y / H = 1, in pixels along x.
       double d = (double(x) + 0.5) + (double(y) + 0.5) * W / H - W;
       if (d < -2) {
-        EXPECT_EQ(f.Shows(x, y), 1) << x << "," << y;
+        EXPECT_EQ(f.IsNew(x, y), true) << x << "," << y;
       } else if (d > 2) {
-        EXPECT_EQ(f.Shows(x, y), 0) << x << "," << y;
+        EXPECT_EQ(f.IsNew(x, y), false) << x << "," << y;
       }
     }
 }
@@ -57,9 +57,9 @@ TEST(DiagonalReveals, FullExtentsCoverThePicture) {
     int Style, W, H;
   } cases[] = {{110, 64, 48}, {113, 33, 21}, {114, 64, 48}, {115, 21, 33}, {116, 64, 48}, {116, 31, 17}, {117, 31, 17}};
   for (const Case& c : cases) {
-    TFrame f(c.W, c.H);
-    f.Run(EffectTable[c.Style].Proc, c.W, c.H, 99);
-    EXPECT_TRUE(f.Matches(test::TMask(std::size_t(c.W) * c.H, 1), test::CaseName(c.Style, c.W, c.H, 99)));
+    TRevealFrame f(c.W, c.H);
+    f.DrawAt(EffectTable[c.Style].Proc, c.W, c.H, 99);
+    EXPECT_TRUE(f.Shows(test::TMask(std::size_t(c.W) * c.H, 1), test::CaseName(c.Style, c.W, c.H, 99)));
   }
 }
 
@@ -80,10 +80,10 @@ TEST(DiagonalReveals, StarburstWedgesStartOnTheCornerRays) {
 // coverage, where no other wedge reaches. (Disabled until the polygon
 // rasteriser follows the platform's pixel rule.)
 TEST(DiagonalReveals, DISABLED_StarburstWedgeMatchesReference) {
-  TFrame f(64, 48);
+  TRevealFrame f(64, 48);
   ASSERT_EQ(EffectExtents(64, 48, 62).x, 40);
-  f.Run(StarburstClockwiseFromCenter, 62);
-  EXPECT_TRUE(f.MatchesReference(test::ReferenceMask("poly_wedge116"), 40, 18));
+  f.Draw(116, 62);
+  EXPECT_TRUE(test::MatchesReference(f, test::ReferenceMask("poly_wedge116"), 40, 18));
 }
 
 TEST(DiagonalReveals, TriangularShredGrid) {
@@ -99,9 +99,9 @@ TEST(DiagonalReveals, TriangularShredGrid) {
 // At 190 x 190 and Progress 25 the first triangle is (10, 10), (20, 30),
 // (30, 10) and its neighbours start at x = 50 and y = 50.
 TEST(DiagonalReveals, DISABLED_TriangularShredMatchesReference) {
-  TFrame f(190, 190);
-  f.Run(TriangularShred, 25);
-  EXPECT_TRUE(f.MatchesReference(test::ReferenceMask("poly_tri_down"), 40, 48));
+  TRevealFrame f(190, 190);
+  f.Draw(118, 25);
+  EXPECT_TRUE(test::MatchesReference(f, test::ReferenceMask("poly_tri_down"), 40, 48));
 }
 
 }  // namespace

@@ -1,20 +1,13 @@
-// Helpers for the region effect tests: coverage masks built shape by shape
-// and combined byte by byte (not through region algebra), and frames
-// composed from a mask.
+// Coverage masks for the polygon and rectangle reveals, built shape by shape
+// and combined byte by byte rather than through region algebra.
 #pragma once
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <string>
-#include <vector>
-
-#include "effects/Effect.h"
-#include "effects/RegionReveal.h"
-#include "support/TestSupport.h"
+#include "RevealFrame.h"
+#include "effects/PolygonClip.h"
 
 namespace fadrix::test {
-
-using TMask = std::vector<std::uint8_t>;
 
 inline TMask PolygonMask(const std::vector<int>& coords, int w, int h) {
   std::vector<TPoint> points;
@@ -52,58 +45,14 @@ inline TMask ClipMask(const TPolygonClip& clip, int w, int h) {
 
 inline TMask ReferenceMask(const std::string& name) { return ReadFileBytes(DataPath("gdi/" + name + ".mask")); }
 
-inline int MaskCount(const TMask& m) {
-  int n = 0;
-  for (std::uint8_t v : m) n += v;
-  return n;
-}
-
-// Old screen and new picture of one frame, both distinct noise.
-struct TFrame {
-  TBitmap Old, Image, Display;
-  TFrame(int w, int h) : Old(w, h), Image(w, h), Display(w, h) {
-    FillNoise(Old, 11);
-    FillNoise(Image, 29);
-    Display.Assign(Old);
-  }
-  void Run(TEffectProc proc, int progress) {
-    TPoint e = EffectExtents(Display.Width(), Display.Height(), progress);
-    Run(proc, e.x, e.y, progress);
-  }
-  void Run(TEffectProc proc, int x, int y, int progress) {
-    Display.Assign(Old);
-    SetStretchBltMode(Display.Canvas().Handle(), COLORONCOLOR);
-    proc(Display, Image, Display.Width(), Display.Height(), x, y, progress);
-  }
-  // 1 where the frame shows the new picture, 0 where the old; -1 at a pixel
-  // that is neither.
-  int Shows(int x, int y) const {
-    std::uint32_t p = Display.Pixel(x, y);
-    if (p == Image.Pixel(x, y)) return 1;
-    return p == Old.Pixel(x, y) ? 0 : -1;
-  }
-  ::testing::AssertionResult Matches(const TMask& mask, const std::string& name) const {
-    TBitmap expected(Display.Width(), Display.Height());
-    for (int y = 0; y < Display.Height(); ++y)
-      for (int x = 0; x < Display.Width(); ++x)
-        expected.SetPixel(x, y, mask[std::size_t(y) * Display.Width() + x] ? Image.Pixel(x, y) : Old.Pixel(x, y));
-    return BitmapsEqual(Display, expected, name);
-  }
-  // The frame inside [0, w) x [0, h) against a 64 x 48 reference mask.
-  ::testing::AssertionResult MatchesReference(const TMask& ref, int w, int h) const {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (Shows(x, y) != ref[std::size_t(y) * 64 + x])
-          return ::testing::AssertionFailure()
-                 << "pixel (" << x << ", " << y << ") shows " << Shows(x, y) << ", reference "
-                 << int(ref[std::size_t(y) * 64 + x]);
-    return ::testing::AssertionSuccess();
-  }
-};
-
-inline std::string CaseName(int style, int w, int h, int progress) {
-  return "style" + std::to_string(style) + "_" + std::to_string(w) + "x" + std::to_string(h) + "_p" +
-         std::to_string(progress);
+// The frame inside [0, w) x [0, h) against a 64 x 48 reference mask.
+inline ::testing::AssertionResult MatchesReference(const TRevealFrame& f, const TMask& ref, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (f.IsNew(x, y) != bool(ref[std::size_t(y) * 64 + x]))
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") new " << f.IsNew(x, y)
+                                             << ", reference " << int(ref[std::size_t(y) * 64 + x]);
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace fadrix::test
