@@ -54,6 +54,10 @@ class ControlTest : public ::testing::Test {
     c.OnAfterNewFrame = [add](TObject&, TBitmap&, TBitmap&) { add("frame"); };
   }
 
+  void ClearEvents() {
+    std::lock_guard lock(Mutex);
+    Events.clear();
+  }
   std::vector<TEventRecord> Recorded(const std::string& name) {
     std::lock_guard lock(Mutex);
     std::vector<TEventRecord> out;

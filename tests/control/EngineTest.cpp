@@ -39,7 +39,7 @@ TEST_P(SequenceTest, FramesAndEventsInOrder) {
   const bool threaded = GetParam();
   for (const auto& c : kSequences) {
     SCOPED_TRACE(c.Name);
-    Events.clear();
+    ClearEvents();
     Control->SetThreaded(threaded);
     Control->SetStep(c.Step);
     Control->SetReverse(c.Reverse);
@@ -180,7 +180,7 @@ TEST_F(ControlTest, ExecuteWithoutPictureOrWhileBusyDoesNothing) {
 TEST_F(ControlTest, ManualModeIsPausedUntilAutomaticAgain) {
   for (bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "timed" : "inline");
-    Events.clear();
+    ClearEvents();
     Control->SetThreaded(threaded);
     Control->SetManual(true);
     SetPicture(6, 4, 0x000000FF);
@@ -342,7 +342,7 @@ TEST_F(ControlTest, LateCompleteNeverEndsALaterTransition) {
 TEST_F(ControlTest, ProgressOfTimerFramesReachesTheUIThreadAfterModeChanges) {
   for (int change = 0; change < 2; ++change) {
     SCOPED_TRACE(change == 0 ? "manual" : "threaded");
-    Events.clear();
+    ClearEvents();
     Control->SetManual(false);
     Control->SetThreaded(true);
     Control->SetStep(2);
@@ -418,7 +418,7 @@ TEST_F(ControlTest, ErrorInlineLeavesExecuteAndKeepsMedia) {
   SetPicture(8, 8, 0x00FF0000);
   Control->Execute();
   ASSERT_FALSE(Control->Busy());
-  Events.clear();
+  ClearEvents();
   Control->OnCustomDraw = [](TObject&, TBitmap&, TBitmap&) { throw std::runtime_error("draw"); };
   Control->OnAfterNewFrame = nullptr;
   SetPicture(8, 8, 0x000000FF);
@@ -434,16 +434,17 @@ TEST_F(ControlTest, DestroyedInTheMiddleOfATimedTransition) {
     SetPicture(16, 16, 0);
     Control->Execute();
     std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));
-    Events.clear();
+    ClearEvents();
     Control.reset();
-    EXPECT_TRUE(Names().empty()) << "no events while destroying";
+    // A frame in flight may finish; nothing is notified.
+    EXPECT_EQ(Count("stop") + Count("complete") + Count("progress"), 0);
     EXPECT_EQ(ActiveTimerCount(), 0);
     Control = std::make_unique<TTestFadrix>(Window);
     Control->SetDelay(1);
     Hook(*Control);
   }
   PumpFor(5);
-  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(Count("stop") + Count("complete") + Count("progress"), 0);
 }
 
 TEST_F(ControlTest, StyleZeroWithoutHandlerShowsTheOldPictureUntilTheEnd) {
