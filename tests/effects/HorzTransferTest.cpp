@@ -10,14 +10,10 @@
 namespace fadrix {
 namespace {
 
-using test::CopyOf;
-using test::StretchOf;
-using test::TFramePair;
-using test::TTransfer;
-using test::TTransfers;
+using namespace test;
 
 // The transfers of each style, for the model to apply.
-const test::TStyleModel TransferStyles[] = {
+const TStyleModel TransferStyles[] = {
     {1, [](int W, int H, int X, int) { return TTransfers{StretchOf(0, 0, W, H, W - X, 0, X, H)}; }},
     {2, [](int W, int H, int X, int) { return TTransfers{StretchOf(0, 0, W, H, 0, 0, X, H)}; }},
     {3, [](int W, int H, int X, int) { return TTransfers{CopyOf(0, 0, W, H, W - X, 0)}; }},
@@ -55,14 +51,14 @@ const test::TStyleModel TransferStyles[] = {
 
 // Every X from 0 to W covers every progress of every size and the ends.
 TEST(HorzTransfer, FramesMatchTheModelAtEveryExtent) {
-  test::ExpectStylesMatch(TransferStyles, test::TSweep::Columns);
+  ExpectStylesMatch(TransferStyles, TSweep::Columns);
 }
 
 TEST(HorzTransfer, UnrollsMatchTheModelAtEveryExtent) {
-  test::ExpectFramesMatch(14, test::TSweep::Columns,
-                          test::UnrollModel(test::TAxis::Columns, true, ShadeColumns));
-  test::ExpectFramesMatch(15, test::TSweep::Columns,
-                          test::UnrollModel(test::TAxis::Columns, false, ShadeColumns));
+  ExpectFramesMatch(14, TSweep::Columns,
+                          UnrollModel(TAxis::Columns, true, ShadeColumns));
+  ExpectFramesMatch(15, TSweep::Columns,
+                          UnrollModel(TAxis::Columns, false, ShadeColumns));
 }
 
 TEST(HorzTransfer, RollWidthGrowsKeepsAndShrinks) {
@@ -91,13 +87,13 @@ TEST(ShadeColumns, Ramps) {
       {0, 10, std::vector<int>(10, 0)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(test::ShadeOffsets(test::TAxis::Columns, ShadeColumns, c.depth, c.count), c.offsets)
+    EXPECT_EQ(ShadeOffsets(TAxis::Columns, ShadeColumns, c.depth, c.count), c.offsets)
         << "depth " << c.depth << " count " << c.count;
 }
 
 TEST(ShadeColumns, ClampsEachChannelAndKeepsTheFourthByte) {
   TBitmap bmp(200, 2);
-  test::FillSolid(bmp, 0xC3F0A010);  // fourth C3, red F0, green A0, blue 10
+  FillSolid(bmp, 0xC3F0A010);  // fourth C3, red F0, green A0, blue 10
   ShadeColumns(bmp, 64, 0, 200);
   // Column 0 takes -64, column 99 +35.
   EXPECT_EQ(bmp.Pixel(0, 1), 0xC3B06000u);
@@ -106,7 +102,7 @@ TEST(ShadeColumns, ClampsEachChannelAndKeepsTheFourthByte) {
 
 TEST(ShadeColumns, BandReachingPastTheBitmapShadesOnlyItsColumns) {
   TBitmap bmp(5, 2);
-  test::FillSolid(bmp, 0x00808080);
+  FillSolid(bmp, 0x00808080);
   ShadeColumns(bmp, 64, 3, 10);
   EXPECT_EQ(bmp.Pixel(2, 0), 0x00808080u);
   EXPECT_EQ(bmp.Pixel(3, 0), 0x00404040u);  // -64
@@ -116,13 +112,13 @@ TEST(ShadeColumns, BandReachingPastTheBitmapShadesOnlyItsColumns) {
   EXPECT_EQ(bmp.Pixel(1, 1), 0x00808080u);
 }
 
-TEST(HorzEdges, NothingDrawnAtZeroExtentButTheBuildUps) { test::ExpectZeroExtent(test::TAxis::Columns, 1); }
+TEST(HorzEdges, NothingDrawnAtZeroExtentButTheBuildUps) { ExpectZeroExtent(TAxis::Columns, 1); }
 
 TEST(HorzEdges, ExpandInToMiddleAtFullAndHalfExtent) {
   TFramePair pair(64, 6);
   TBitmap display;
   pair.Draw(9, 64, 6, display);
-  EXPECT_TRUE(test::BitmapsEqual(display, pair.Image, "style 9 at X = W"));
+  EXPECT_TRUE(BitmapsEqual(display, pair.Image, "style 9 at X = W"));
   // Central half 16 ... 47 onto 128 columns from -32: four columns each,
   // so the frame shows 24 ... 39.
   pair.Draw(9, 32, 3, display);
@@ -133,18 +129,18 @@ TEST(HorzEdges, ExpandInToMiddleAtFullAndHalfExtent) {
 
 TEST(HorzEdges, UnrollFromRightNearTheEnd) {
   // Count 50 ramps by 2 from -64 up to -14 at its 26th column, then down.
-  test::ExpectRollNearTheEnd(test::TAxis::Columns, 15, [](int c) {
+  ExpectRollNearTheEnd(TAxis::Columns, 15, [](int c) {
     int j = c - 50;
     return j <= 25 ? -64 + 2 * j : -14 - 2 * (j - 25);
   });
 }
 
 TEST(HorzEdges, NarrowRollsFirstColumnDarkenedSecondKept) {
-  test::ExpectNarrowRolls(test::TAxis::Columns, 14, -64, 0);
+  ExpectNarrowRolls(TAxis::Columns, 14, -64, 0);
 }
 
 TEST(HorzEdges, BelowTenColumnsTheOldScreenStaysBesideTheEdge) {
-  test::ExpectShortAxisKeepsOldBesideTheEdge(test::TAxis::Columns, {14, 15, 16, 17});
+  ExpectShortAxisKeepsOldBesideTheEdge(TAxis::Columns, {14, 15, 16, 17});
 }
 
 }  // namespace

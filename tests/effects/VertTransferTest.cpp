@@ -10,13 +10,10 @@
 namespace fadrix {
 namespace {
 
-using test::CopyOf;
-using test::StretchOf;
-using test::TFramePair;
-using test::TTransfers;
+using namespace test;
 
 // The transfers of each style, for the model to apply.
-const test::TStyleModel TransferStyles[] = {
+const TStyleModel TransferStyles[] = {
     {18, [](int W, int H, int, int Y) { return TTransfers{StretchOf(0, 0, W, H, 0, H - Y, W, Y)}; }},
     {19, [](int W, int H, int, int Y) { return TTransfers{StretchOf(0, 0, W, H, 0, 0, W, Y)}; }},
     {20, [](int W, int H, int, int Y) { return TTransfers{CopyOf(0, 0, W, H, 0, H - Y)}; }},
@@ -54,12 +51,12 @@ const test::TStyleModel TransferStyles[] = {
 
 // Every Y from 0 to H covers every progress of every size and the ends.
 TEST(VertTransfer, FramesMatchTheModelAtEveryExtent) {
-  test::ExpectStylesMatch(TransferStyles, test::TSweep::Rows);
+  ExpectStylesMatch(TransferStyles, TSweep::Rows);
 }
 
 TEST(VertTransfer, UnrollsMatchTheModelAtEveryExtent) {
-  test::ExpectFramesMatch(31, test::TSweep::Rows, test::UnrollModel(test::TAxis::Rows, true, ShadeRows));
-  test::ExpectFramesMatch(32, test::TSweep::Rows, test::UnrollModel(test::TAxis::Rows, false, ShadeRows));
+  ExpectFramesMatch(31, TSweep::Rows, UnrollModel(TAxis::Rows, true, ShadeRows));
+  ExpectFramesMatch(32, TSweep::Rows, UnrollModel(TAxis::Rows, false, ShadeRows));
 }
 
 TEST(ShadeRows, Ramps) {
@@ -78,13 +75,13 @@ TEST(ShadeRows, Ramps) {
       {0, 10, std::vector<int>(10, 0)},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(test::ShadeOffsets(test::TAxis::Rows, ShadeRows, c.depth, c.count), c.offsets)
+    EXPECT_EQ(ShadeOffsets(TAxis::Rows, ShadeRows, c.depth, c.count), c.offsets)
         << "depth " << c.depth << " count " << c.count;
 }
 
 TEST(ShadeRows, ThirdRowOfThreeTakesMinus192) {
   TBitmap bmp(2, 3);
-  test::FillSolid(bmp, 0x77FFD0C8);
+  FillSolid(bmp, 0x77FFD0C8);
   ShadeRows(bmp, 64, 0, 3);
   EXPECT_EQ(bmp.Pixel(1, 2), 0x77BF9088u);  // -64
   EXPECT_EQ(bmp.Pixel(1, 1), 0x777F5048u);  // -128
@@ -93,7 +90,7 @@ TEST(ShadeRows, ThirdRowOfThreeTakesMinus192) {
 
 TEST(ShadeRows, BandReachingPastTheBitmapShadesOnlyItsRows) {
   TBitmap bmp(2, 5);
-  test::FillSolid(bmp, 0x00808080);
+  FillSolid(bmp, 0x00808080);
   ShadeRows(bmp, 64, -6, 10);  // rows -6 ... 3: v(0) = -64 on row 3
   EXPECT_EQ(bmp.Pixel(0, 3), 0x00404040u);
   EXPECT_EQ(bmp.Pixel(0, 2), 0x004C4C4Cu);
@@ -102,23 +99,23 @@ TEST(ShadeRows, BandReachingPastTheBitmapShadesOnlyItsRows) {
   EXPECT_EQ(bmp.Pixel(1, 4), 0x00343434u);
 }
 
-TEST(VertEdges, NothingDrawnAtZeroExtentButTheBuildUps) { test::ExpectZeroExtent(test::TAxis::Rows, 18); }
+TEST(VertEdges, NothingDrawnAtZeroExtentButTheBuildUps) { ExpectZeroExtent(TAxis::Rows, 18); }
 
 TEST(VertEdges, UnrollFromBottomNearTheEnd) {
   // Worked from row 99 up: -64 rising by 2 to -16 at the 25th row treated,
   // then falling by 2.
-  test::ExpectRollNearTheEnd(test::TAxis::Rows, 32, [](int r) {
+  ExpectRollNearTheEnd(TAxis::Rows, 32, [](int r) {
     int i = 99 - r;
     return i <= 24 ? -64 + 2 * i : -16 - 2 * (i - 24);
   });
 }
 
 TEST(VertEdges, LowRollsLowerRowDarkenedBy64UpperBy128) {
-  test::ExpectNarrowRolls(test::TAxis::Rows, 31, -128, -64);
+  ExpectNarrowRolls(TAxis::Rows, 31, -128, -64);
 }
 
 TEST(VertEdges, BelowTenRowsTheOldScreenStaysBesideTheEdge) {
-  test::ExpectShortAxisKeepsOldBesideTheEdge(test::TAxis::Rows, {31, 32, 33, 34});
+  ExpectShortAxisKeepsOldBesideTheEdge(TAxis::Rows, {31, 32, 33, 34});
 }
 
 }  // namespace
