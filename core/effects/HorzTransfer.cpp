@@ -1,25 +1,119 @@
-// Horizontal block-transfer effects: not built yet. Until they are, these
-// styles leave the old screen as it is.
+// Horizontal block-transfer effects: one or two transfers of the new picture
+// along the horizontal axis, reading W, H and X only.
 #include "effects/HorzTransfer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "effects/BlockTransfer.h"
 
 namespace fadrix {
 
-void ExpandFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInToMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandOutFromMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealOutFromMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealInFromSides(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromSides(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void UnrollFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void UnrollFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void BuildUpFromRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void BuildUpFromLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
+using blocks::Copy;
+using blocks::Stretch;
+
+void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
+  if (Count < 2 || Depth == 0) return;
+  const int n = Count / 2;
+  std::vector<int> o(Count);
+  o[0] = -Depth;
+  if (Depth > n) {
+    const int c = Depth / n;
+    for (int j = 1; j < Count; ++j) o[j] = o[j - 1] + (j <= n ? c : -c);
+  } else {
+    const int c = n / Depth;
+    for (int j = 1; j < Count; ++j) o[j] = o[j - 1] + (j % c != 0 ? 0 : j < n ? 1 : -1);
+  }
+  const int from = std::max(First, 0), to = std::min(First + Count, Bitmap.Width());
+  for (int y = 0; y < Bitmap.Height(); ++y) {
+    std::uint8_t* row = Bitmap.ScanLine(y);
+    for (int x = from; x < to; ++x) blocks::AddBrightness(row + 4 * x, 1, o[x - First]);
+  }
+}
+
+void ExpandFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, 0, 0, W, H, W - X, 0, X, H);
+}
+
+void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, 0, X, H);
+}
+
+void SlideInFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, 0, 0, W, H, W - X, 0);
+}
+
+void SlideInFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, 0, 0, W, H, X - W, 0);
+}
+
+void RevealFromLeft(TBitmap& Display, const TBitmap& Image, int, int H, int X, int, int) {
+  Copy(Display, Image, 0, 0, X, H, 0, 0);
+}
+
+void RevealFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, W - X, 0, X, H, W - X, 0);
+}
+
+void ExpandInFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, 0, 0, X, H, 0, 0, 2 * W - X, H);
+}
+
+void ExpandInFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, W - X, 0, X, H, X - W, 0, 2 * W - X, H);
+}
+
+void ExpandInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, (W - X) / 2, 0, X, H, X - W, 0, 3 * W - 2 * X, H);
+}
+
+void ExpandOutFromMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Stretch(Display, Image, 0, 0, W, H, (W - X) / 2, 0, X, H);
+}
+
+void RevealOutFromMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, (W - X) / 2, 0, X, H, (W - X) / 2, 0);
+}
+
+void RevealInFromSides(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  const int h = X / 2;
+  Copy(Display, Image, 0, 0, h, H, 0, 0);
+  Copy(Display, Image, W - h, 0, h, H, W - h, 0);
+}
+
+void ExpandInFromSides(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  const int h = X / 2, m = W / 2;
+  Stretch(Display, Image, 0, 0, m, H, 0, 0, h, H);
+  Stretch(Display, Image, m, 0, m, H, W - h, 0, h, H);
+}
+
+// The roll, R columns right of the unrolled part, mirrors the R columns that
+// follow it, so the sheet seems to come off the roll.
+void UnrollFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  const int R = blocks::RollWidth(W, X);
+  Stretch(Display, Image, X + R, 0, R, H, X + R - 1, 0, -R, H);
+  Copy(Display, Image, 0, 0, X, H, 0, 0);
+  ShadeColumns(Display, 64, X, R);
+}
+
+void UnrollFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  const int R = blocks::RollWidth(W, X);
+  Stretch(Display, Image, W - X - 2 * R, 0, R, H, W - X - 1, 0, -R, H);
+  Copy(Display, Image, W - X, 0, X, H, W - X, 0);
+  ShadeColumns(Display, 64, W - X - R, R);
+}
+
+// The rest of the frame shows the strip of up to a tenth of the picture next
+// to the edge, stretched; below W = 10 that strip is empty and draws nothing.
+void BuildUpFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, 0, 0, X, H, 0, 0);
+  Stretch(Display, Image, X, 0, std::min(W - X, W / 10), H, X, 0, W - X, H);
+}
+
+void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
+  Copy(Display, Image, W - X, 0, X, H, W - X, 0);
+  const int s = std::max(W - X - W / 10, 0);
+  Stretch(Display, Image, s, 0, W - X - s, H, 0, 0, W - X, H);
+}
 
 }  // namespace fadrix

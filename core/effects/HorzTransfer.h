@@ -1,9 +1,19 @@
 // Horizontal block-transfer effects.
 #pragma once
 
+#include <cstdint>
+
 #include "effects/Effect.h"
 
 namespace fadrix {
+
+// Adds a brightness ramp to columns First ... First + Count - 1 of every row:
+// the offset starts at -Depth in column First, climbs to the middle of the
+// band and falls after it (the shading of a roll). Each of blue, green and red
+// is clamped to 0 ... 255; the fourth byte is kept. Nothing happens for
+// Count < 2 or Depth 0. Columns outside the bitmap are skipped, the ramp
+// keeping its place.
+void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count);
 
 void ExpandFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 1
 void ExpandFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 2

@@ -257,6 +257,19 @@ namespace detail {
 // source block's lowest coordinate (0 .. |srcLen| - 1). `axis` is 'x' for
 // columns and 'y' for rows (top-down indices): the two walk differently.
 void StretchAxisMap(char axis, int srcLen, int dstLen, int first, std::span<int> map);
+
+// The same walk as an object: set up once per call and axis, then filled for
+// any run of destination indices (in the block's own counting, as above)
+// without walking the part before it. Lengths 0 fill nothing.
+class TStretchWalk {
+ public:
+  TStretchWalk(char axis, int srcLen, int dstLen);
+  void Fill(std::int64_t first, std::span<int> map) const;
+
+ private:
+  bool FMirror = false;
+  std::uint64_t FDstLen = 0, FTwoS = 0, FDen = 0, FStepQ = 0, FStepR = 0, FPhase = 0;
+};
 }  // namespace detail
 
 }  // namespace fadrix

@@ -1,0 +1,93 @@
+// One frame of every style at 1920 x 1080, next to a plain frame copy timed
+// in the same run. Each style's `vs_copy` counter is its mean frame time (the
+// copy of the old screen plus the effect, progress cycling 1 .. 99) divided
+// by the plain copy's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "effects/Compose.h"
+
+namespace {
+
+using namespace fadrix;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kW = 1920, kH = 1080;
+
+void Fill(TBitmap& bmp, std::uint32_t seed) {
+  for (int y = 0; y < bmp.Height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(bmp.ScanLine(y));
+    for (int x = 0; x < bmp.Width(); ++x) {
+      seed += 0x9E3779B9u;
+      row[x] = seed ^ (seed >> 15);
+    }
+  }
+}
+
+struct TFrames {
+  TBitmap Old{kW, kH}, New{kW, kH}, Media{kW, kH};
+  TFrames() {
+    Fill(Old, 1);
+    Fill(New, 2);
+  }
+};
+
+TFrames& Frames() {
+  static TFrames f;
+  return f;
+}
+
+void PlainCopy(TFrames& f) {
+  BitBlt(f.Media.Canvas().Handle(), 0, 0, kW, kH, f.Old.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+// Median of many plain copies, in seconds.
+double CopySeconds() {
+  static const double seconds = [] {
+    TFrames& f = Frames();
+    std::vector<double> t;
+    for (int i = 0; i < 101; ++i) {
+      auto t0 = Clock::now();
+      PlainCopy(f);
+      t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::nth_element(t.begin(), t.begin() + 50, t.end());
+    return t[50];
+  }();
+  return seconds;
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+  TFrames& f = Frames();
+  for (auto _ : state) {
+    PlainCopy(f);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t(kW) * kH * 4);
+}
+BENCHMARK(BM_PlainCopy)->Name("PlainCopy")->Unit(benchmark::kMillisecond);
+
+void BM_Style(benchmark::State& state) {
+  TFrames& f = Frames();
+  const int style = int(state.range(0));
+  const double copy = CopySeconds();
+  int progress = 0;
+  double total = 0;
+  for (auto _ : state) {
+    progress = progress % 99 + 1;
+    auto t0 = Clock::now();
+    ComposeEffectFrame(f.Media, f.Old, f.New, style, progress);
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
+    benchmark::ClobberMemory();
+  }
+  state.counters["vs_copy"] = total / double(state.iterations()) / copy;
+}
+BENCHMARK(BM_Style)->Name("Style")->DenseRange(1, EffectCount)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

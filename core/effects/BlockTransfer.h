@@ -1,0 +1,48 @@
+// The vocabulary of the block-transfer families: blocks of the new picture
+// copied or stretched into the frame. Blocks are (left, top, width, height)
+// with the origin top-left; a destination block may reach outside the frame,
+// the raster layer drops what lies outside. Stretches run under whatever mode
+// the caller set on Display (COLORONCOLOR for effects).
+#pragma once
+
+#include <cstdint>
+
+#include "effects/Effect.h"
+
+namespace fadrix::blocks {
+
+// copy (l, t, w, h) of Image to (x, y) of Display.
+inline void Copy(TBitmap& Display, const TBitmap& Image, int l, int t, int w, int h, int x, int y) {
+  BitBlt(Display.Canvas().Handle(), x, y, w, h, Image.Canvas().Handle(), l, t, SRCCOPY);
+}
+
+// stretch (l, t, w, h) of Image into (x, y, dw, dh) of Display. A negative
+// dw (dh) mirrors: the block then covers x + dw + 1 ... x (y + dh + 1 ... y).
+inline void Stretch(TBitmap& Display, const TBitmap& Image, int l, int t, int w, int h, int x, int y,
+                    int dw, int dh) {
+  StretchBlt(Display.Canvas().Handle(), x, y, dw, dh, Image.Canvas().Handle(), l, t, w, h, SRCCOPY);
+}
+
+// Width of the roll of an unroll effect along an axis of `Length` pixels when
+// the unrolled part is `Extent` long: a tenth of the length, less while the
+// roll is growing in, and halved room at the end so that the strip it mirrors
+// never passes the far edge. 0 when Length is below 10.
+constexpr int RollWidth(int Length, int Extent) {
+  int r = Length / 10;
+  if (Extent < r) return Extent;
+  if (Length - Extent < 2 * r) return (Length - Extent) / 2;
+  return r;
+}
+
+// Adds `offset` to blue, green and red of `count` pixels, each clamped to
+// 0 ... 255; the fourth byte is kept.
+inline void AddBrightness(std::uint8_t* px, int count, int offset) {
+  for (int i = 0; i < count; ++i, px += 4) {
+    for (int c = 0; c < 3; ++c) {
+      int v = px[c] + offset;
+      px[c] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    }
+  }
+}
+
+}  // namespace fadrix::blocks

@@ -1,0 +1,61 @@
+// fadrix-render: renders transition frames to picture files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Frame.h"
+#include "Options.h"
+#include "effects/Effect.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  fadrix-render --list\n"
+    "  fadrix-render --style S --progress P --old OLD --new NEW --out OUT\n"
+    "                [--seed N] [--handle N] [--color RRGGBB]\n"
+    "  fadrix-render --batch JOBS\n"
+    "  fadrix-render --help\n"
+    "\n"
+    "Composes the frame of style S (0 ... 176) at progress P (0 ... 100) from the old\n"
+    "screen OLD to the new picture NEW, both drawn at their own size at (0, 0) on a\n"
+    "bitmap of NEW's size filled with --color (default 000000), and writes it to OUT\n"
+    "(BMP when its name ends in .bmp, else PNG). --seed sets the random seed before\n"
+    "the frame (default 0); --handle stands in for the new picture's bitmap handle.\n"
+    "Numbers are decimal or 0x-hexadecimal. --batch renders one frame per line of\n"
+    "JOBS, each line holding the options of one single-frame call.\n";
+
+void List() {
+  for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace fadrix::tools;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.empty()) throw EUsageError("nothing to do (try --help)");
+    if (args[0] == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (args[0] == "--list") {
+      if (args.size() > 1) throw EUsageError("--list takes no further arguments");
+      List();
+      return 0;
+    }
+    if (args[0] == "--batch") {
+      if (args.size() != 2) throw EUsageError(args.size() < 2 ? "missing value for --batch" : "--batch takes one file");
+      return RunBatch(args[1]);
+    }
+    RenderFrame(ParseFrameJob(args));
+    return 0;
+  } catch (const EUsageError& e) {
+    std::cerr << "fadrix-render: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "fadrix-render: " << e.what() << "\n";
+    return 1;
+  }
+}
