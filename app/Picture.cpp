@@ -113,6 +113,12 @@ TPictureGraphic::TPictureGraphic(const QImage& image) {
   if (!opaque) FImage = std::move(argb);
 }
 
+TPictureGraphic::TPictureGraphic(const TPictureGraphic& other) : TCopyableGraphic(), FImage(other.FImage) {
+  FBitmap.Assign(other.FBitmap);
+}
+
+std::unique_ptr<TGraphic> TPictureGraphic::Clone() const { return std::make_unique<TPictureGraphic>(*this); }
+
 void TPictureGraphic::Draw(TCanvas& canvas, const TRect& dest) const {
   if (FImage.isNull()) {
     FBitmap.Draw(canvas, dest);
@@ -224,6 +230,12 @@ std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path) {
   }
   QImage image = ReadRaster(file, ReaderFormat(ext), path);
   return std::make_unique<TPictureGraphic>(image);
+}
+
+void InstallPictureLoader() {
+  TPicture::SetLoader([](const std::string& path) -> std::unique_ptr<TGraphic> {
+    return LoadPicture(QString::fromStdString(path));
+  });
 }
 
 std::unique_ptr<TBitmap> BitmapFromImage(const QImage& image) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
+#include "platform/Picture.h"
 
 namespace fadrix::app {
 
@@ -27,13 +28,15 @@ inline constexpr long long MaxPicturePixels = 256LL * 1000 * 1000;
 
 // A decoded picture. Opaque pictures are drawn by block transfer; pictures
 // with transparent parts are blended over what the canvas already holds.
-class TPictureGraphic : public TGraphic {
+class TPictureGraphic : public TCopyableGraphic {
  public:
   explicit TPictureGraphic(const QImage& image);
+  TPictureGraphic(const TPictureGraphic& other);
 
   int Width() const override { return FBitmap.Width(); }
   int Height() const override { return FBitmap.Height(); }
   void Draw(TCanvas& canvas, const TRect& dest) const override;
+  std::unique_ptr<TGraphic> Clone() const override;
 
   bool HasAlpha() const { return !FImage.isNull(); }
   const TBitmap& Bitmap() const { return FBitmap; }
@@ -56,6 +59,9 @@ std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path);
 // in error messages.
 std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const QString& extension,
                                                  const QString& name);
+
+// Makes TPicture::LoadFromFile read files with LoadPicture.
+void InstallPictureLoader();
 
 // A picture as a 32-bit bitmap (for captures and tests).
 std::unique_ptr<TBitmap> BitmapFromImage(const QImage& image);
