@@ -10,13 +10,8 @@
 namespace fadrix {
 namespace {
 
+using test::RectsOf;
 using test::TRevealFrame;
-
-std::vector<TRect> RectsOf(const TComplexRegion& acc) {
-  std::vector<TRect> out(acc.Count());
-  if (acc.Count()) std::memcpy(out.data(), acc.RgnData() + 32, 16 * std::size_t(acc.Count()));
-  return out;
-}
 
 std::vector<TRect> BarsRects(int HorzLen, int VertLen, int W, int H, int HorzMode, int VertMode) {
   TComplexRegion acc;

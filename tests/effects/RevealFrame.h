@@ -3,11 +3,13 @@
 // pixels must show the new picture.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "effects/ComplexRegion.h"
 #include "effects/Effect.h"
 #include "support/TestSupport.h"
 
@@ -76,6 +78,22 @@ class TRevealFrame {
  public:
   TBitmap Old, Image, Display;
 };
+
+// The rectangles of an accumulator in the order they were added.
+inline std::vector<TRect> RectsOf(const TComplexRegion& acc) {
+  std::vector<TRect> out(acc.Count());
+  if (acc.Count()) std::memcpy(out.data(), acc.RgnData() + 32, 16 * std::size_t(acc.Count()));
+  return out;
+}
+
+// Pixels of a W x H picture inside any of the rectangles, painted one by one.
+inline TMask PaintRects(const std::vector<TRect>& rects, int W, int H) {
+  TMask m(std::size_t(W) * H);
+  for (const TRect& r : rects)
+    for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, H); ++y)
+      for (int x = std::max(r.Left, 0); x < std::min(r.Right, W); ++x) m[std::size_t(y) * W + x] = 1;
+  return m;
+}
 
 inline std::string CaseName(int Style, int W, int H, int Progress) {
   return "style" + std::to_string(Style) + "_" + std::to_string(W) + "x" + std::to_string(H) + "_p" +

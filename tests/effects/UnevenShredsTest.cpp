@@ -11,13 +11,8 @@
 namespace fadrix {
 namespace {
 
+using test::RectsOf;
 using test::TRevealFrame;
-
-std::vector<TRect> RectsOf(const TComplexRegion& acc) {
-  std::vector<TRect> out(acc.Count());
-  if (acc.Count()) std::memcpy(out.data(), acc.RgnData() + 32, 16 * std::size_t(acc.Count()));
-  return out;
-}
 
 int Thickness(int W, int H) { return std::min(W, H) / 200 + 1; }
 
