@@ -18,8 +18,8 @@ inline void Copy(TBitmap& Display, const TBitmap& Image, int l, int t, int w, in
 
 // stretch (l, t, w, h) of Image into (x, y, dw, dh) of Display. A negative
 // dw (dh) mirrors: the block then covers x + dw + 1 ... x (y + dh + 1 ... y).
-inline void Stretch(TBitmap& Display, const TBitmap& Image, int l, int t, int w, int h, int x, int y,
-                    int dw, int dh) {
+inline void Stretch(TBitmap& Display, const TBitmap& Image, int l, int t, int w, int h, int x, int y, int dw,
+                    int dh) {
   StretchBlt(Display.Canvas().Handle(), x, y, dw, dh, Image.Canvas().Handle(), l, t, w, h, SRCCOPY);
 }
 

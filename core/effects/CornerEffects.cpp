@@ -1,31 +1,143 @@
-// Corner, centre and quarter effects: not built yet. Until they are, these styles leave the old
-// screen as it is.
+// Corner, centre and quarter effects: transfers of the new picture along both
+// axes at once, reading W, H, X and Y.
 #include "effects/CornerEffects.h"
+
+#include "effects/BlockTransfer.h"
 
 namespace fadrix {
 
-void ExpandFromBottomRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandFromTopRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandFromTopLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandFromBottomLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromBottomRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromTopRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromTopLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromBottomLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromTopLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromBottomLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromBottomRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromTopRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void AppearAndContractToTopLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void AppearAndContractToBottomLeft(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void AppearAndContractToBottomRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void AppearAndContractToTopRight(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void AppearAndContractToMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandOutFromCentre(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealOutFromCentre(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealInToCentre(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void QuartersRevealInToMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void QuartersExpandToMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void QuartersSlideInToMiddle(TBitmap&, const TBitmap&, int, int, int, int, int) {}
+using blocks::Copy;
+using blocks::Stretch;
+
+void ExpandFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, W - X, H - Y, X, Y);
+}
+
+void ExpandFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, W - X, 0, X, Y);
+}
+
+void ExpandFromTopLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, 0, X, Y);
+}
+
+void ExpandFromBottomLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, H - Y, X, Y);
+}
+
+void SlideInFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, W - X, H - Y);
+}
+
+void SlideInFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, W - X, Y - H);
+}
+
+void SlideInFromTopLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, X - W, Y - H);
+}
+
+void SlideInFromBottomLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, X - W, H - Y);
+}
+
+void RevealFromTopLeft(TBitmap& Display, const TBitmap& Image, int, int, int X, int Y, int) {
+  Copy(Display, Image, 0, 0, X, Y, 0, 0);
+}
+
+void RevealFromBottomLeft(TBitmap& Display, const TBitmap& Image, int, int H, int X, int Y, int) {
+  Copy(Display, Image, 0, H - Y, X, Y, 0, H - Y);
+}
+
+void RevealFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, W - X, H - Y, X, Y, W - X, H - Y);
+}
+
+void RevealFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int, int X, int Y, int) {
+  Copy(Display, Image, W - X, 0, X, Y, W - X, 0);
+}
+
+// The X x Y block at the fixed corner, magnified onto (2W - X) x (2H - Y)
+// anchored at the same corner of the frame.
+void AppearAndContractToTopLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, X, Y, 0, 0, 2 * W - X, 2 * H - Y);
+}
+
+void AppearAndContractToBottomLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, H - Y, X, Y, 0, Y - H, 2 * W - X, 2 * H - Y);
+}
+
+void AppearAndContractToBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, W - X, H - Y, X, Y, X - W, Y - H, 2 * W - X, 2 * H - Y);
+}
+
+void AppearAndContractToTopRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, W - X, 0, X, Y, X - W, 0, 2 * W - X, 2 * H - Y);
+}
+
+// Source and destination both centred on the middle of the frame.
+void AppearAndContractToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, (W - X) / 2, (H - Y) / 2, X, Y, X - W, Y - H, 3 * W - 2 * X, 3 * H - 2 * Y);
+}
+
+void ExpandOutFromCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, (W - X) / 2, (H - Y) / 2, X, Y);
+}
+
+void RevealOutFromCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  Copy(Display, Image, (W - X) / 2, (H - Y) / 2, X, Y, (W - X) / 2, (H - Y) / 2);
+}
+
+namespace {
+// Removes whatever clip is selected in a DC when it leaves scope.
+class TClipRemover {
+ public:
+  explicit TClipRemover(HDC dc) : FDC(dc) {}
+  ~TClipRemover() { SelectClipRgn(FDC, nullptr); }
+  TClipRemover(const TClipRemover&) = delete;
+  TClipRemover& operator=(const TClipRemover&) = delete;
+
+ private:
+  HDC FDC;
+};
+}  // namespace
+
+// A frame of the new picture along the edges, c columns and r rows deep,
+// around the centred rectangle of old screen still left.
+void RevealInToCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  const int c = X / 2, r = Y / 2;
+  HDC d = Display.Canvas().Handle();
+  TClipRemover unclip(d);
+  ExcludeClipRect(d, c, r, W - c, H - r);
+  Copy(Display, Image, 0, 0, W, H, 0, 0);
+}
+
+// The quarters: h x v pieces at the four corners, m x n being a quarter of
+// the picture. An odd width (height) leaves a column (row) in the middle.
+void QuartersRevealInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  const int h = X / 2, v = Y / 2;
+  Copy(Display, Image, 0, 0, h, v, 0, 0);
+  Copy(Display, Image, 0, H - v, h, v, 0, H - v);
+  Copy(Display, Image, W - h, H - v, h, v, W - h, H - v);
+  Copy(Display, Image, W - h, 0, h, v, W - h, 0);
+}
+
+void QuartersExpandToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  const int h = X / 2, v = Y / 2, m = W / 2, n = H / 2;
+  Stretch(Display, Image, 0, 0, m, n, 0, 0, h, v);
+  Stretch(Display, Image, 0, n, m, n, 0, H - v, h, v);
+  Stretch(Display, Image, m, n, m, n, W - h, H - v, h, v);
+  Stretch(Display, Image, m, 0, m, n, W - h, 0, h, v);
+}
+
+// Clockwise: top-left from the left, top-right from the top, bottom-right
+// from the right, bottom-left from the bottom.
+void QuartersSlideInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
+  const int h = X / 2, v = Y / 2, m = W / 2, n = H / 2;
+  Copy(Display, Image, 0, 0, m, n, h - m, 0);
+  Copy(Display, Image, m, 0, m, n, m, v - n);
+  Copy(Display, Image, m, n, m, n, W - h, n);
+  Copy(Display, Image, 0, n, m, n, 0, H - v);
+}
 
 }  // namespace fadrix

@@ -1,7 +1,9 @@
-// Diagonal reveals, diagonal sweeps, starbursts and triangular shred.
+// Diagonal reveals, diagonal sweeps, starbursts and triangular shred: the new
+// picture shows through triangles united into one clip.
 #pragma once
 
 #include "effects/Effect.h"
+#include "effects/PolygonClip.h"
 
 namespace fadrix {
 
@@ -14,5 +16,9 @@ void DiagonalSweepFromTopLeftBottomRightClockwise(TBitmap& Display, const TBitma
 void StarburstClockwiseFromCenter(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 116
 void StarburstAnticlockwiseFromCenter(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 117
 void TriangularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 118
+
+// The triangles of styles 110 .. 118 for one frame, in the order they are
+// united. Other styles give an empty list.
+TPolygonClip DiagonalRevealClip(int Style, int W, int H, int X, int Y, int Progress);
 
 }  // namespace fadrix

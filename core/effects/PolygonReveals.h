@@ -1,7 +1,9 @@
-// Polygon reveals.
+// Polygon reveals: V wedges, bow ties, diagonal crosses, zigzag bands and
+// diamonds whose vertices follow the progress.
 #pragma once
 
 #include "effects/Effect.h"
+#include "effects/PolygonClip.h"
 
 namespace fadrix {
 
@@ -18,5 +20,9 @@ void ZigzagVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int X,
 void RevealDiamondOutFromCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 165
 void RevealDiamondInToCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 166
 void DiagonalBoxOut(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 167
+
+// The polygons of styles 154 .. 163 and 165 .. 167 for one frame, in the
+// order they are combined. Other styles give an empty clip.
+TPolygonClip PolygonRevealClip(int Style, int W, int H, int X, int Y, int Progress);
 
 }  // namespace fadrix

@@ -1,25 +1,112 @@
-// Vertical block-transfer effects: not built yet. Until they are, these styles leave the old
-// screen as it is.
+// Vertical block-transfer effects: one or two transfers of the new picture
+// along the vertical axis, reading W, H and Y only.
 #include "effects/VertTransfer.h"
+
+#include <algorithm>
+
+#include "effects/BlockTransfer.h"
 
 namespace fadrix {
 
-void ExpandFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInToMiddleHorizontal(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandOutFromMiddleHorizontal(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RevealFromMiddleHorizontal(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void SlideInFromTopAndBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ExpandInFromTopAndBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void UnrollFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void UnrollFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void BuildUpFromBottom(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void BuildUpFromTop(TBitmap&, const TBitmap&, int, int, int, int, int) {}
+using blocks::Copy;
+using blocks::Stretch;
+
+void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
+  if (Count < 2 || Depth == 0) return;
+  const int n = Count / 2;
+  const int e = Depth > n ? 1 : n / Depth;
+  const int d = Depth > n ? Depth / n : 1;
+  int v = -Depth;
+  for (int i = 0; i < Count; ++i) {
+    if (i > 0 && i % e == 0) v += i < n ? d : -d;
+    const int row = First + Count - 1 - i;
+    if (row >= 0 && row < Bitmap.Height()) blocks::AddBrightness(Bitmap.ScanLine(row), Bitmap.Width(), v);
+  }
+}
+
+void ExpandFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, H - Y, W, Y);
+}
+
+void ExpandFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, 0, W, Y);
+}
+
+void SlideInFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, 0, H - Y);
+}
+
+void SlideInFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, 0, W, H, 0, Y - H);
+}
+
+void RevealFromTop(TBitmap& Display, const TBitmap& Image, int W, int, int, int Y, int) {
+  Copy(Display, Image, 0, 0, W, Y, 0, 0);
+}
+
+void RevealFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, H - Y, W, Y, 0, H - Y);
+}
+
+void ExpandInFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, Y, 0, 0, W, 2 * H - Y);
+}
+
+void ExpandInFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, H - Y, W, Y, 0, Y - H, W, 2 * H - Y);
+}
+
+void ExpandInToMiddleHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, (H - Y) / 2, W, Y, 0, Y - H, W, 3 * H - 2 * Y);
+}
+
+void ExpandOutFromMiddleHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Stretch(Display, Image, 0, 0, W, H, 0, (H - Y) / 2, W, Y);
+}
+
+void RevealFromMiddleHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, (H - Y) / 2, W, Y, 0, (H - Y) / 2);
+}
+
+void SlideInFromTopAndBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  const int h = Y / 2;
+  Copy(Display, Image, 0, 0, W, h, 0, 0);
+  Copy(Display, Image, 0, H - h, W, h, 0, H - h);
+}
+
+void ExpandInFromTopAndBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  const int h = Y / 2, m = H / 2;
+  Stretch(Display, Image, 0, 0, W, m, 0, 0, W, h);
+  Stretch(Display, Image, 0, m, W, m, 0, H - h, W, h);
+}
+
+// The roll, R rows below (above) the unrolled part, shows the R rows that
+// follow it upside down.
+void UnrollFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  const int R = blocks::RollWidth(H, Y);
+  Stretch(Display, Image, 0, Y + R, W, R, 0, Y + R - 1, W, -R);
+  Copy(Display, Image, 0, 0, W, Y, 0, 0);
+  ShadeRows(Display, 64, Y, R);
+}
+
+void UnrollFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  const int R = blocks::RollWidth(H, Y);
+  Stretch(Display, Image, 0, H - Y - 2 * R, W, R, 0, H - Y - 1, W, -R);
+  Copy(Display, Image, 0, H - Y, W, Y, 0, H - Y);
+  ShadeRows(Display, 64, H - Y - R, R);
+}
+
+// The rest of the frame shows the band of up to a tenth of the picture next
+// to the edge, stretched; below H = 10 that band is empty and draws nothing.
+void BuildUpFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, 0, W, Y, 0, 0);
+  Stretch(Display, Image, 0, Y, W, std::min(H - Y, H / 10), 0, Y, W, H - Y);
+}
+
+void BuildUpFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
+  Copy(Display, Image, 0, H - Y, W, Y, 0, H - Y);
+  const int s = std::max(H - Y - H / 10, 0);
+  Stretch(Display, Image, 0, s, W, H - Y - s, 0, 0, W, H - Y);
+}
 
 }  // namespace fadrix

@@ -1,9 +1,20 @@
 // Vertical block-transfer effects.
 #pragma once
 
+#include <cstdint>
+
 #include "effects/Effect.h"
 
 namespace fadrix {
+
+// Adds a brightness ramp to the whole rows First ... First + Count - 1,
+// worked from the last row up: -Depth there, climbing towards the middle of
+// the band and falling after it. With Depth above Count div 2 the ramp turns
+// one step early, so the top rows end darker than -Depth. Each of blue, green
+// and red is clamped to 0 ... 255; the fourth byte is kept. Nothing happens
+// for Count < 2 or Depth 0. Rows outside the bitmap are skipped, the ramp
+// keeping its place.
+void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count);
 
 void ExpandFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 18
 void ExpandFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 19

@@ -1,0 +1,354 @@
+// The transition engine: Execute, the frame loop and its timing, the timer
+// thread's side, Finish and Stop.
+#include <cassert>
+#include <cstring>
+
+#include "control/Fadrix.h"
+
+namespace fadrix {
+
+namespace {
+
+// Progress from signed arithmetic, clamped to the end values.
+std::uint8_t NextProgress(int p, int s, bool reverse) {
+  if (reverse) return std::uint8_t(s < p ? p - s : 0);
+  return std::uint8_t(p < 100 - s ? p + s : 100);
+}
+
+// The control whose timer callback runs on this thread, if any.
+thread_local const TCustomFadrix* GCallbackOf = nullptr;
+
+class TCallbackScope {
+ public:
+  explicit TCallbackScope(const TCustomFadrix* control) : FSaved(GCallbackOf) { GCallbackOf = control; }
+  ~TCallbackScope() { GCallbackOf = FSaved; }
+  TCallbackScope(const TCallbackScope&) = delete;
+  TCallbackScope& operator=(const TCallbackScope&) = delete;
+
+ private:
+  const TCustomFadrix* FSaved;
+};
+
+}  // namespace
+
+void TCustomFadrix::Execute() {
+  if (!FPicture->Graphic() || FBusy.load()) return;
+  FBusy = true;
+  ++FTransition;
+  FCompletingTimer = 0;
+  try {
+    FWindow.HandleNeeded();
+    Prepare();
+    if (!FManual.load() && !FStopping.load()) Animate();
+  } catch (...) {
+    StopTimer();
+    DiscardWorkingBitmaps();
+    FBusy = false;
+    throw;
+  }
+}
+
+void TCustomFadrix::DiscardWorkingBitmaps() {
+  std::lock_guard lock(FFrameLock);
+  FPic.reset();
+  FOldPic.reset();
+}
+
+void TCustomFadrix::Prepare() {
+  TGraphic& graphic = *FPicture->Graphic();
+  const int W = graphic.Width(), H = graphic.Height();
+  {
+    std::lock_guard lock(FFrameLock);
+    auto oldPic = std::make_unique<TBitmap>();
+    if (FOverDraw && !FMedia->Empty() && FMedia->Width() == W && FMedia->Height() == H) {
+      FOldFromBackground = false;
+      oldPic->Assign(*FMedia);
+    } else {
+      FOldFromBackground = true;
+      oldPic->SetSize(W, H);
+    }
+    oldPic->SetPixelFormat(pf32bit);
+
+    auto pic = std::make_unique<TBitmap>();
+    pic->Canvas().Brush.Color = Color();
+    pic->SetSize(W, H);
+    {
+      TChangeDetach detach(*FPicture);
+      pic->Canvas().Draw(0, 0, graphic);
+    }
+    pic->SetPixelFormat(pf32bit);
+    FMedia->SetSize(W, H);
+    FMedia->SetPixelFormat(pf32bit);
+    FOldPic = std::move(oldPic);
+    FPic = std::move(pic);
+    FPicRect = {0, 0, W, H};
+    UpdateDisplayRect();
+    FMedia->Assign(*FOldPic);
+  }
+  FProgress = FReverse.load() ? 100 : 0;
+  FWindow.Invalidate();
+  DoStart(*FPic, *FOldPic);
+}
+
+void TCustomFadrix::ComposeFrame() {
+  std::lock_guard frame(FFrameLock);
+  if (!FPic || !FOldPic) return;
+  TBitmap& pic = *FPic;
+  TBitmap& media = *FMedia;
+  TCanvasLock picLock(pic.Canvas());
+  TCanvasLock mediaLock(media.Canvas());
+  const int W = FPicRect.Right, H = FPicRect.Bottom;
+  {
+    TCanvasLock oldLock(FOldPic->Canvas());
+    BitBlt(media.Canvas().Handle(), 0, 0, W, H, FOldPic->Canvas().Handle(), 0, 0, SRCCOPY);
+  }
+  // The frame events are raised here, not through the virtual Do methods:
+  // the timer thread must not read the vtable, which a derived destructor
+  // rewrites before ours can stop the timer.
+  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, pic, media);
+  const int p = FProgress.load();
+  if (p == 100) {
+    BitBlt(media.Canvas().Handle(), 0, 0, W, H, pic.Canvas().Handle(), 0, 0, SRCCOPY);
+  } else if (p > 0) {
+    const TShowStyle style = FStyle.load();
+    if (style == 0) {
+      if (OnCustomDraw) OnCustomDraw(*this, pic, media);
+    } else {
+      SetStretchBltMode(media.Canvas().Handle(), COLORONCOLOR);
+      TPoint extent = EffectExtents(W, H, p);
+      EffectTable[style].Proc(media, pic, W, H, extent.x, extent.y, p);
+    }
+  }
+  if (OnAfterNewFrame) OnAfterNewFrame(*this, pic, media);
+}
+
+void TCustomFadrix::PaintMedia(HDC DC) {
+  TCanvasLock mediaLock(FMedia->Canvas());
+  SetStretchBltMode(DC, COLORONCOLOR);
+  StretchBlt(DC, FDisplayRect.Left, FDisplayRect.Top, FDisplayRect.Width(), FDisplayRect.Height(),
+             FMedia->Canvas().Handle(), 0, 0, FPicRect.Right, FPicRect.Bottom, SRCCOPY);
+}
+
+namespace {
+
+// A window device context for a scope.
+class TWindowDC {
+ public:
+  explicit TWindowDC(TWindow& window) : FWindow(window), FDC(window.GetDC()) {}
+  ~TWindowDC() { FWindow.ReleaseDC(FDC); }
+  TWindowDC(const TWindowDC&) = delete;
+  TWindowDC& operator=(const TWindowDC&) = delete;
+  HDC Handle() const { return FDC; }
+
+ private:
+  TWindow& FWindow;
+  HDC FDC;
+};
+
+}  // namespace
+
+void TCustomFadrix::DirectPaint() {
+  std::lock_guard frame(FFrameLock);
+  {
+    TWindowDC dc(FWindow);
+    PaintMedia(dc.Handle());
+  }
+  FWindow.ValidateRect(&FDisplayRect);
+}
+
+void TCustomFadrix::SetProgress(std::uint8_t Value) { SetProgressFrom(Value, false); }
+
+void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
+  if (Value > 100) Value = 100;
+  if (!FBusy.load() || Value == FProgress.load()) return;
+  FProgress = Value;
+  ComposeFrame();
+  if (FWindow.HandleAllocated()) {
+    DirectPaint();
+    // A frame of the timer thread always reports through the window, also
+    // when Manual or Threaded changed while it was composed.
+    if (OnTimerThread || (FThreaded.load() && !FManual.load())) {
+      FWindow.PostMessage(TM_PROGRESS, Value, LPARAM(FTransition.load()));
+    } else {
+      DoProgress();
+    }
+  } else if (!OnTimerThread) {
+    DoProgress();
+  }
+}
+
+bool TCustomFadrix::Advance() { return AdvanceFrom(false); }
+
+bool TCustomFadrix::AdvanceFrom(bool OnTimerThread) {
+  const int step = FStep.load();
+  int s = step;
+  const DWORD now = GetTickCount();
+  if (FExactTiming.load()) {
+    const int delay = FDelay.load();
+    // Without a delay there is no time to scale by: take the plain step.
+    if (delay > 0) s = MulDiv(step, std::int32_t(now - FLastTick.load()), delay);
+  }
+  FLastTick = now;
+  SetProgressFrom(NextProgress(FProgress.load(), s, FReverse.load()), OnTimerThread);
+  return FReverse.load() ? FProgress.load() != 0 : FProgress.load() != 100;
+}
+
+void TCustomFadrix::Animate() {
+  FLastTick = GetTickCount();
+  if (FThreaded.load()) {
+    StartTimer();
+    return;
+  }
+  // The transition this loop runs; a handler may end it (Stop, the window's
+  // destruction) or even start the next one while the loop waits.
+  const std::uint32_t transition = FTransition.load();
+  auto ended = [&] { return !FBusy.load() || FTransition.load() != transition; };
+  for (;;) {
+    if (!Advance() || FManual.load() || FStopping.load() || ended()) break;
+    const DWORD deadline = GetTickCount() + FDelay.load();
+    do {
+      const std::int32_t left = std::int32_t(deadline - GetTickCount());
+      FWindow.ProcessMessages(left > 0 ? DWORD(left) : 0);
+      if (ended()) return;
+    } while (std::int32_t(GetTickCount() - deadline) < 0);
+  }
+  if (ended()) return;
+  if (FStopping.load() || !FManual.load()) Finish();
+}
+
+void TCustomFadrix::StartTimer() {
+  if (FTimerID.load() != 0 || !FWindow.HandleAllocated() || FWindow.Loading()) return;
+  TIMECAPS caps;
+  if (timeGetDevCaps(&caps, sizeof(caps)) != TIMERR_NOERROR) caps = {};
+  if (FDelay.load() > caps.wPeriodMax) FDelay = std::uint16_t(caps.wPeriodMax);
+  UINT resolution = FDelay.load() / 10;
+  if (resolution < caps.wPeriodMin) {
+    resolution = caps.wPeriodMin;
+    if (resolution > FDelay.load()) FDelay = std::uint16_t(std::min<UINT>(resolution, 0xFFFF));
+  }
+  FTimerResolution = resolution;
+  const UINT delay = FDelay.load();
+  if (delay == 0) return;
+  timeBeginPeriod(resolution);
+  // The callback may run before timeSetEvent returns: it takes the callback
+  // mutex, so hold it until the id is stored.
+  std::unique_lock callback(FCallbackMutex, std::defer_lock);
+  if (GCallbackOf != this) callback.lock();
+  UINT id = timeSetEvent(delay, resolution, &TimerCallback, DWORD_PTR(this), TIME_PERIODIC);
+  if (id == 0) {
+    timeEndPeriod(resolution);
+    return;
+  }
+  FTimerID = id;
+  FCompletingTimer = id;
+}
+
+void TCustomFadrix::TimerCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
+  reinterpret_cast<TCustomFadrix*>(dwUser)->OnTimer(uTimerID);
+}
+
+void TCustomFadrix::OnTimer(UINT TimerID) {
+  std::lock_guard callback(FCallbackMutex);
+  TCallbackScope scope(this);
+  // A tick of a timer that is being killed: no frame may follow.
+  if (FTimerID.load() != TimerID) return;
+  try {
+    if (AdvanceFrom(true)) return;
+    StopTimer();
+    FWindow.PostMessage(TM_COMPLETE, 0, LPARAM(TimerID));
+  } catch (...) {
+    // Nobody on this thread can handle it: end the timer here and let the
+    // user-interface thread end the transition and report.
+    StopTimer();
+    {
+      std::lock_guard lock(FErrorMutex);
+      FTimerErrors.push_back(std::current_exception());
+    }
+    if (!FWindow.PostMessage(TM_ERROR, 0, LPARAM(TimerID))) {
+      std::lock_guard lock(FErrorMutex);
+      FTimerErrors.pop_back();
+    }
+  }
+}
+
+void TCustomFadrix::StopTimer() {
+  const UINT id = FTimerID.exchange(0);
+  if (id != 0) {
+    timeKillEvent(id);
+    timeEndPeriod(FTimerResolution);
+  }
+  if (GCallbackOf == this) return;
+  // A TM_COMPLETE already posted must not end the transition any more.
+  FCompletingTimer = 0;
+  // A callback that ended its own timer may still be running (it posts its
+  // message last); wait for it, then for any frame still holding FrameLock.
+  Sleep(0);
+  { std::lock_guard callback(FCallbackMutex); }
+  { std::lock_guard frame(FFrameLock); }
+}
+
+void TCustomFadrix::Finish() {
+  FBusy = false;
+  FCompletingTimer = 0;
+  DiscardWorkingBitmaps();
+  if (Destroying()) return;
+  if (!FStopping.load()) DoComplete();
+  DoStop();
+}
+
+void TCustomFadrix::Stop() {
+  if (!FBusy.load() || FStopping.load()) return;
+  FStopping = true;
+  try {
+    StopTimer();
+    Finish();
+  } catch (...) {
+    FStopping = false;
+    throw;
+  }
+  FStopping = false;
+}
+
+void TCustomFadrix::SetManual(bool Value) {
+  if (Value == FManual.load()) return;
+  FManual = Value;
+  StopTimer();
+  if (!FBusy.load()) {
+    FProgress = FReverse.load() ? 100 : 0;
+  } else if (!Value) {
+    Animate();
+  }
+}
+
+void TCustomFadrix::SetStyle(int Value) {
+  if (Value < 0 || Value > EffectCount || Value == FStyle.load()) return;
+  FStyle = TShowStyle(Value);
+  if (FBusy.load() && FManual.load() && !FStopping.load()) {
+    ComposeFrame();
+    FWindow.InvalidateRect(&FDisplayRect, false);
+  }
+}
+
+void TCustomFadrix::SetStep(std::uint16_t Value) {
+  if (Value == 0) Value = 1;
+  if (Value > 100) Value = 99;
+  FStep = Value;
+}
+
+void TCustomFadrix::HandleTimerErrors(LPARAM TimerID) {
+  if (FBusy.load() && TimerID != 0 && UINT(TimerID) == FCompletingTimer.load()) {
+    // As for an error in Execute: the working bitmaps go, Busy clears, no
+    // OnStop. The timer ended itself before posting.
+    StopTimer();
+    DiscardWorkingBitmaps();
+    FBusy = false;
+  }
+  std::vector<std::exception_ptr> errors;
+  {
+    std::lock_guard lock(FErrorMutex);
+    errors.swap(FTimerErrors);
+  }
+  for (auto& error : errors) DoError(error);
+}
+
+}  // namespace fadrix

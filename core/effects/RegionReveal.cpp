@@ -1,0 +1,33 @@
+#include "effects/RegionReveal.h"
+
+namespace fadrix {
+
+namespace {
+// Leaves the surface unclipped however the copy ends.
+class TClipGuard {
+ public:
+  explicit TClipGuard(HDC dc) : FDC(dc) {}
+  ~TClipGuard() { SelectClipRgn(FDC, nullptr); }
+  TClipGuard(const TClipGuard&) = delete;
+  TClipGuard& operator=(const TClipGuard&) = delete;
+
+ private:
+  HDC FDC;
+};
+}  // namespace
+
+void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
+  HDC d = Display.Canvas().Handle();
+  TClipGuard guard(d);
+  SelectClipRgn(d, Rgn);
+  BitBlt(d, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+HRGN StripRegion(TStripRects Add, int HorzLen, int VertLen, int W, int H, int HorzMode,
+                 int VertMode) {
+  TComplexRegion rgn;
+  Add(rgn, HorzLen, VertLen, W, H, HorzMode, VertMode);
+  return rgn.CreateRegion();
+}
+
+}  // namespace fadrix
