@@ -1,7 +1,9 @@
 #include "platform/Bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace fadrix {
 
@@ -47,17 +49,17 @@ void FillKernel(TBitmap& bmp, const TRect& r, std::uint32_t pixel) {
 TDeviceContext::TDeviceContext(TBitmap& surface) : FSurface(&surface) {}
 
 void TDeviceContext::SetClip(const TRegion* rgn) {
-  if (rgn)
-    FClip.emplace(*rgn);
-  else
+  if (!rgn) {
     FClip.reset();
+    return;
+  }
+  // Kept cut to the surface: every later use needs only that part.
+  FClip.emplace(*rgn);
+  TRect surface = SurfaceRect(*this), box = FClip->Box();
+  if (IntersectRect(box, surface) != box) FClip->IntersectRect(surface);
 }
 
-TRegion TDeviceContext::EffectiveClip() const {
-  TRegion r(SurfaceRect(*this));
-  if (FClip) r.Combine(*FClip, RGN_AND);
-  return r;
-}
+TRegion TDeviceContext::EffectiveClip() const { return FClip ? *FClip : TRegion(SurfaceRect(*this)); }
 
 int TDeviceContext::Save() {
   FSaved.push_back({FClip, FOrigin, FStretchMode});
@@ -155,7 +157,7 @@ void TBitmap::SetSize(int width, int height) {
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(ScanLine(y));
     int from = 0;
-    if (y < keepH) {
+    if (y < keepH && keepW > 0) {
       const std::uint8_t* src = old.get() + std::size_t(oldH - 1 - y) * oldW * 4;
       std::memcpy(row, src, std::size_t(keepW) * 4);
       from = keepW;
@@ -200,82 +202,155 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) const {
 
 namespace {
 
-// A copy of the part of a surface that a transfer reads, when source and
-// destination are one surface: reading it first gives the platform's result.
-struct TSourceView {
-  const std::uint8_t* Bits;  // row 0 of the view
-  std::ptrdiff_t Stride;     // bytes from row y to row y + 1 (negative: bottom-up)
-  int OriginX, OriginY;      // surface coordinates of the view's (0, 0)
-  std::vector<std::uint8_t> Copy;
+using i64 = std::int64_t;
 
-  const std::uint32_t* Row(int surfaceY) const {
-    return reinterpret_cast<const std::uint32_t*>(Bits + (surfaceY - OriginY) * Stride) - OriginX;
-  }
+// Scratch space of the calling thread, reused by every transfer so that the
+// calls of a frame do not allocate. A transfer calls no other transfer while
+// it holds these.
+struct TScratch {
+  std::vector<TRect> Rects;
+  std::vector<int> XMap, YMap;
+  std::vector<std::uint32_t> Pixels;
 };
 
-TSourceView ViewOf(const TBitmap& src, const TRect& area, bool snapshot) {
-  TSourceView v;
-  if (!snapshot || area.IsEmpty()) {
-    v.Bits = src.Height() ? src.ScanLine(0) : nullptr;
-    v.Stride = -std::ptrdiff_t(src.Stride());
-    v.OriginX = 0;
-    v.OriginY = 0;
-    return v;
+TScratch& Scratch() {
+  thread_local TScratch s;
+  return s;
+}
+
+// The part of [left, left + len) that also lies in [lo, hi), in 64 bits.
+void CutSpan(i64& left, i64& right, i64 lo, i64 hi) {
+  left = std::max(left, lo);
+  right = std::min(right, hi);
+}
+
+std::uint32_t* DstRow(TBitmap& b, int y) { return reinterpret_cast<std::uint32_t*>(b.ScanLine(y)); }
+const std::uint32_t* SrcRow(const TBitmap& b, int y) {
+  return reinterpret_cast<const std::uint32_t*>(b.ScanLine(y));
+}
+
+// Copies the visible rectangles of a destination block from (x + ox, y + oy)
+// of `src`. Callers clip: every source pixel read lies on `src`. Within one
+// surface the rows and rectangles go in the order that reads every source
+// pixel before it is overwritten, each row by memmove.
+void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, int ox, int oy) {
+  if (&dst != &src) {
+    for (const TRect& r : rects) {
+      const std::size_t bytes = std::size_t(r.Width()) * 4;
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::memcpy(DstRow(dst, y) + r.Left, SrcRow(src, y + oy) + r.Left + ox, bytes);
+    }
+    return;
   }
-  std::size_t rowBytes = std::size_t(area.Width()) * 4;
-  v.Copy.resize(rowBytes * area.Height());
-  for (int y = area.Top; y < area.Bottom; ++y)
-    std::memcpy(v.Copy.data() + (y - area.Top) * rowBytes, src.ScanLine(y) + 4 * area.Left, rowBytes);
-  v.Bits = v.Copy.data();
-  v.Stride = std::ptrdiff_t(rowBytes);
-  v.OriginX = area.Left;
-  v.OriginY = area.Top;
-  return v;
+  // Bands (rectangles sharing their rows) are walked row by row: a row reads
+  // only rows not yet written when the walk goes away from the source.
+  const bool up = oy > 0;  // source below: walk downwards from the top
+  const bool leftward = ox > 0;
+  std::size_t n = rects.size();
+  auto bandEnd = [&](std::size_t i) {
+    std::size_t j = i;
+    while (j < n && rects[j].Top == rects[i].Top) ++j;
+    return j;
+  };
+  auto copyRow = [&](std::size_t b0, std::size_t b1, int y) {
+    auto* row = DstRow(dst, y);
+    const auto* from = SrcRow(src, y + oy) + ox;
+    if (leftward || oy != 0) {
+      for (std::size_t k = b0; k < b1; ++k)
+        std::memmove(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+    } else {
+      for (std::size_t k = b1; k-- > b0;)
+        std::memmove(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+    }
+  };
+  if (up || oy == 0) {
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = bandEnd(i);
+      for (int y = rects[i].Top; y < rects[i].Bottom; ++y) copyRow(i, j, y);
+      i = j;
+    }
+  } else {
+    for (std::size_t j = n; j > 0;) {
+      std::size_t i = j - 1;
+      while (i > 0 && rects[i - 1].Top == rects[j - 1].Top) --i;
+      for (int y = rects[i].Bottom - 1; y >= rects[i].Top; --y) copyRow(i, j, y);
+      j = i;
+    }
+  }
+}
+
+// Collects the visible rectangles of a device rectangle into `out`, in band
+// order: surface first, then clip.
+void VisibleRects(const TDeviceContext& dc, const TRect& deviceRect, std::vector<TRect>& out) {
+  out.clear();
+  TRect r = IntersectRect(deviceRect, SurfaceRect(dc));
+  if (r.IsEmpty()) return;
+  if (const TRegion* clip = dc.ClipRegion())
+    clip->ForEachRect(r, [&](const TRect& part) { out.push_back(part); });
+  else
+    out.push_back(r);
+}
+
+TRect BoundsOf(std::span<const TRect> rects) {
+  TRect box = rects.front();
+  for (const TRect& r : rects)
+    box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+           std::max(box.Bottom, r.Bottom)};
+  return box;
+}
+
+// One destination row of a stretch: `xm` holds the source column of each
+// destination column of the row (indexed by destination x).
+template <bool Identity>
+void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* xm, int left, int right) {
+  if constexpr (Identity) {
+    std::memcpy(out + left, in + xm[left], std::size_t(right - left) * 4);
+  } else {
+    for (int x = left; x < right; ++x) out[x] = in[xm[x]];
+  }
+}
+
+// Rows of a stretch over the visible rectangles. `row(y)` gives the source
+// row of destination row y; a destination row that takes the same source row
+// as the row above it in the same rectangle is a copy of that row.
+template <bool Identity, typename SourceRow>
+void StretchRects(TBitmap& dst, std::span<const TRect> rects, const int* xm, const int* ym,
+                  SourceRow&& sourceRow) {
+  for (const TRect& r : rects) {
+    const std::size_t bytes = std::size_t(r.Width()) * 4;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      std::uint32_t* out = DstRow(dst, y);
+      if (y > r.Top && ym[y] == ym[y - 1])
+        std::memcpy(out + r.Left, DstRow(dst, y - 1) + r.Left, bytes);
+      else
+        StretchRow<Identity>(out, sourceRow(ym[y]), xm, r.Left, r.Right);
+    }
+  }
 }
 
 }  // namespace
 
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
+  // A negative size mirrors the block on both sides: a stretch of 1:1.
   if (w < 0 || h < 0) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
   if (w == 0 || h == 0) return true;
   TBitmap& d = dst->Surface();
   const TBitmap& s = src->Surface();
-  int dx = x + dst->ViewportOrg().x, dy = y + dst->ViewportOrg().y;
-  int ox = sx + src->ViewportOrg().x - dx, oy = sy + src->ViewportOrg().y - dy;  // dst -> src
+  const i64 dx = i64(x) + dst->ViewportOrg().x, dy = i64(y) + dst->ViewportOrg().y;
+  const i64 ox = i64(sx) + src->ViewportOrg().x - dx, oy = i64(sy) + src->ViewportOrg().y - dy;
   // Only destination pixels whose source lies on the source surface are written.
-  TRect block = IntersectRect({dx, dy, dx + w, dy + h},
-                              OffsetRect({0, 0, s.Width(), s.Height()}, -ox, -oy));
-  std::vector<TRect> parts;
-  ForEachVisible(*dst, block, [&](const TRect& r) { parts.push_back(r); });
-  if (parts.empty()) return true;
-
-  bool same = &d == &s;
-  if (same && parts.size() == 1) {
-    // One rectangle: row order plus memmove reads every source row first.
-    const TRect& r = parts[0];
-    std::size_t bytes = std::size_t(r.Width()) * 4;
-    if (oy < 0) {
-      for (int yy = r.Bottom - 1; yy >= r.Top; --yy)
-        std::memmove(d.ScanLine(yy) + 4 * r.Left, d.ScanLine(yy + oy) + 4 * (r.Left + ox), bytes);
-    } else {
-      for (int yy = r.Top; yy < r.Bottom; ++yy)
-        std::memmove(d.ScanLine(yy) + 4 * r.Left, d.ScanLine(yy + oy) + 4 * (r.Left + ox), bytes);
-    }
-    dst->MarkDirty(r);
-    return true;
-  }
-  TRect box = parts[0];
-  for (const TRect& r : parts)
-    box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
-           std::max(box.Bottom, r.Bottom)};
-  TSourceView view = ViewOf(s, same ? OffsetRect(box, ox, oy) : TRect{}, same);
-  for (const TRect& r : parts) {
-    std::size_t bytes = std::size_t(r.Width()) * 4;
-    for (int yy = r.Top; yy < r.Bottom; ++yy)
-      std::memcpy(d.ScanLine(yy) + 4 * r.Left, view.Row(yy + oy) + r.Left + ox, bytes);
-  }
-  dst->MarkDirty(box);
+  i64 l = dx, r = dx + w, t = dy, b = dy + h;
+  CutSpan(l, r, -ox, s.Width() - ox);
+  CutSpan(t, b, -oy, s.Height() - oy);
+  CutSpan(l, r, 0, d.Width());
+  CutSpan(t, b, 0, d.Height());
+  if (l >= r || t >= b) return true;
+  std::vector<TRect>& rects = Scratch().Rects;
+  VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
+  if (rects.empty()) return true;
+  CopyRects(d, s, rects, int(ox), int(oy));
+  dst->MarkDirty(BoundsOf(rects));
   return true;
 }
 
@@ -283,69 +358,95 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
                 std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+  // Blocks as proper spans; a negative length runs from origin + len + 1.
+  const i64 dx = i64(x) + dst->ViewportOrg().x + (w < 0 ? i64(w) + 1 : 0);
+  const i64 dy = i64(y) + dst->ViewportOrg().y + (h < 0 ? i64(h) + 1 : 0);
+  const i64 ssx = i64(sx) + src->ViewportOrg().x + (sw < 0 ? i64(sw) + 1 : 0);
+  const i64 ssy = i64(sy) + src->ViewportOrg().y + (sh < 0 ? i64(sh) + 1 : 0);
+  const i64 dw = std::abs(i64(w)), dh = std::abs(i64(h));
   TBitmap& d = dst->Surface();
   const TBitmap& s = src->Surface();
-  int dx = x + dst->ViewportOrg().x, dy = y + dst->ViewportOrg().y;
-  int ssx = sx + src->ViewportOrg().x, ssy = sy + src->ViewportOrg().y;
-  // Blocks as proper rectangles; a negative length runs from origin + len + 1.
-  TRect block{w < 0 ? dx + w + 1 : dx, h < 0 ? dy + h + 1 : dy, 0, 0};
-  block.Right = block.Left + std::abs(w);
-  block.Bottom = block.Top + std::abs(h);
-  int srcLeft = sw < 0 ? ssx + sw + 1 : ssx, srcTop = sh < 0 ? ssy + sh + 1 : ssy;
-
-  std::vector<TRect> parts;
-  ForEachVisible(*dst, block, [&](const TRect& r) { parts.push_back(r); });
-  if (parts.empty()) return true;
-  TRect box = parts[0];
-  for (const TRect& r : parts)
-    box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
-           std::max(box.Bottom, r.Bottom)};
-
-  // Source column and row of every visible destination column and row, in
-  // surface coordinates; -1 where the source falls outside the source surface.
-  std::vector<int> xmap(box.Width()), ymap(box.Height());
-  detail::StretchAxisMap('x', sw, w, box.Left - block.Left, xmap);
-  detail::StretchAxisMap('y', sh, h, box.Top - block.Top, ymap);
-  TRect used{s.Width(), s.Height(), -1, -1};
-  for (int& v : xmap) {
-    v += srcLeft;
-    if (v < 0 || v >= s.Width()) {
-      v = -1;
-    } else {
-      used.Left = std::min(used.Left, v);
-      used.Right = std::max(used.Right, v + 1);
-    }
+  // The same size both ways, mirrored on both sides or neither, is a copy.
+  if (dw == std::abs(i64(sw)) && dh == std::abs(i64(sh)) && (w < 0) == (sw < 0) && (h < 0) == (sh < 0)) {
+    i64 ox = ssx - dx, oy = ssy - dy;
+    i64 l = dx, r = dx + dw, t = dy, b = dy + dh;
+    CutSpan(l, r, -ox, s.Width() - ox);
+    CutSpan(t, b, -oy, s.Height() - oy);
+    CutSpan(l, r, 0, d.Width());
+    CutSpan(t, b, 0, d.Height());
+    if (l >= r || t >= b) return true;
+    std::vector<TRect>& rects = Scratch().Rects;
+    VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
+    if (rects.empty()) return true;
+    CopyRects(d, s, rects, int(ox), int(oy));
+    dst->MarkDirty(BoundsOf(rects));
+    return true;
   }
-  for (int& v : ymap) {
-    v += srcTop;
-    if (v < 0 || v >= s.Height()) {
-      v = -1;
-    } else {
-      used.Top = std::min(used.Top, v);
-      used.Bottom = std::max(used.Bottom, v + 1);
-    }
+
+  // The visible box, then the source index of each of its columns and rows:
+  // the whole block sets the phase, only the visible part is walked.
+  i64 l = dx, r = dx + dw, t = dy, b = dy + dh;
+  TRect clipBox;
+  if (GetClipBox(dst, &clipBox) == NULLREGION) return true;
+  clipBox = OffsetRect(clipBox, dst->ViewportOrg().x, dst->ViewportOrg().y);
+  CutSpan(l, r, clipBox.Left, clipBox.Right);
+  CutSpan(t, b, clipBox.Top, clipBox.Bottom);
+  if (l >= r || t >= b) return true;
+  TScratch& scratch = Scratch();
+  std::vector<int>& xmap = scratch.XMap;
+  std::vector<int>& ymap = scratch.YMap;
+  xmap.resize(std::size_t(r - l));
+  ymap.resize(std::size_t(b - t));
+  detail::TStretchWalk('x', sw, w).Fill(l - dx, xmap);
+  detail::TStretchWalk('y', sh, h).Fill(t - dy, ymap);
+  // The walks are monotonic: the columns and rows whose source lies off the
+  // source surface form the two ends. Cut them; every read stays inside.
+  auto trim = [](std::vector<int>& map, i64 origin, int size, i64& lo, i64& hi) {
+    std::size_t a = 0, z = map.size();
+    while (a < z && (origin + map[a] < 0 || origin + map[a] >= size)) ++a;
+    while (z > a && (origin + map[z - 1] < 0 || origin + map[z - 1] >= size)) --z;
+    for (std::size_t k = a; k < z; ++k) map[k] += int(origin);
+    lo += i64(a);
+    hi = lo + i64(z - a);
+    return a;
+  };
+  std::size_t xa = trim(xmap, ssx, s.Width(), l, r);
+  std::size_t ya = trim(ymap, ssy, s.Height(), t, b);
+  if (l >= r || t >= b) return true;
+  std::vector<TRect>& rects = scratch.Rects;
+  VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
+  if (rects.empty()) return true;
+  // Index the maps by destination coordinate.
+  const int* xm = xmap.data() + xa - l;
+  const int* ym = ymap.data() + ya - t;
+  const bool identityX = dw == std::abs(i64(sw)) && (w < 0) == (sw < 0);
+
+  TRect box = BoundsOf(rects);
+  // Within one surface, read a copy of the source pixels when they meet the
+  // pixels written.
+  TRect used{s.Width(), s.Height(), 0, 0};
+  for (int xx = box.Left; xx < box.Right; ++xx) {
+    used.Left = std::min(used.Left, xm[xx]);
+    used.Right = std::max(used.Right, xm[xx] + 1);
   }
-  if (used.IsEmpty()) return true;
-  bool allColumns = std::find(xmap.begin(), xmap.end(), -1) == xmap.end();
-  // Identity columns (same length, not mirrored) copy whole rows.
-  bool identity = allColumns && std::abs(w) == std::abs(sw) && (w < 0) == (sw < 0);
-  TSourceView view = ViewOf(s, used, &d == &s);
-  for (const TRect& r : parts) {
-    for (int yy = r.Top; yy < r.Bottom; ++yy) {
-      int srow = ymap[yy - box.Top];
-      if (srow < 0) continue;
-      const std::uint32_t* in = view.Row(srow);
-      auto* out = reinterpret_cast<std::uint32_t*>(d.ScanLine(yy));
-      const int* xm = xmap.data() - box.Left;
-      if (identity) {
-        std::memcpy(out + r.Left, in + xm[r.Left], std::size_t(r.Width()) * 4);
-      } else if (allColumns) {
-        for (int xx = r.Left; xx < r.Right; ++xx) out[xx] = in[xm[xx]];
-      } else {
-        for (int xx = r.Left; xx < r.Right; ++xx)
-          if (xm[xx] >= 0) out[xx] = in[xm[xx]];
-      }
-    }
+  used.Top = std::min(ym[box.Top], ym[box.Bottom - 1]);
+  used.Bottom = std::max(ym[box.Top], ym[box.Bottom - 1]) + 1;
+  auto run = [&](auto&& sourceRow) {
+    if (identityX)
+      StretchRects<true>(d, rects, xm, ym, sourceRow);
+    else
+      StretchRects<false>(d, rects, xm, ym, sourceRow);
+  };
+  if (&d == &s && !IntersectRect(used, box).IsEmpty()) {
+    const int uw = used.Width();
+    std::vector<std::uint32_t>& copy = scratch.Pixels;
+    copy.resize(std::size_t(uw) * std::size_t(used.Height()));
+    for (int yy = used.Top; yy < used.Bottom; ++yy)
+      std::memcpy(copy.data() + std::size_t(yy - used.Top) * uw, SrcRow(s, yy) + used.Left, std::size_t(uw) * 4);
+    const std::uint32_t* base = copy.data();
+    run([&](int srow) { return base + std::ptrdiff_t(srow - used.Top) * uw - used.Left; });
+  } else {
+    run([&](int srow) { return SrcRow(s, srow); });
   }
   dst->MarkDirty(box);
   return true;
@@ -365,7 +466,7 @@ int GetStretchBltMode(HDC dc) { return dc ? dc->StretchMode() : 0; }
 int SelectClipRgn(HDC dc, const TRegion* rgn) {
   if (!dc) return RGN_ERROR;
   dc->SetClip(rgn);
-  return rgn ? dc->EffectiveClip().Kind() : SIMPLEREGION;
+  return rgn ? dc->ClipRegion()->Kind() : SIMPLEREGION;
 }
 
 namespace {
@@ -379,7 +480,7 @@ int ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
   TRegion clip = dc->ClipRegion() ? *dc->ClipRegion() : TRegion(SurfaceRect(*dc));
   clip.SubtractRect(ToDevice(dc, {l, t, r, b}));
   dc->SetClip(&clip);
-  return dc->EffectiveClip().Kind();
+  return dc->ClipRegion()->Kind();
 }
 
 int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
@@ -387,17 +488,16 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
   TRegion clip = dc->ClipRegion() ? *dc->ClipRegion() : TRegion(SurfaceRect(*dc));
   clip.IntersectRect(ToDevice(dc, {l, t, r, b}));
   dc->SetClip(&clip);
-  return dc->EffectiveClip().Kind();
+  return dc->ClipRegion()->Kind();
 }
 
 int GetClipBox(HDC dc, TRect* box) {
   if (!dc) return RGN_ERROR;
-  TRegion clip = dc->EffectiveClip();
-  if (box) {
-    *box = clip.Box();
-    if (!clip.IsEmpty()) *box = OffsetRect(*box, -dc->ViewportOrg().x, -dc->ViewportOrg().y);
-  }
-  return clip.Kind();
+  const TRegion* clip = dc->ClipRegion();
+  TRect device = clip ? clip->Box() : SurfaceRect(*dc);
+  int kind = clip ? clip->Kind() : device.IsEmpty() ? NULLREGION : SIMPLEREGION;
+  if (box) *box = kind == NULLREGION ? TRect{} : OffsetRect(device, -dc->ViewportOrg().x, -dc->ViewportOrg().y);
+  return kind;
 }
 
 bool RectVisible(HDC dc, const TRect& r) {

@@ -14,7 +14,6 @@ struct TRegion::Impl {
 };
 
 namespace {
-pixman_box32_t ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 TRect ToRect(const pixman_box32_t& b) { return {b.x1, b.y1, b.x2, b.y2}; }
 }  // namespace
 
@@ -25,14 +24,74 @@ TRegion::TRegion(const TRect& r) : TRegion() {
     pixman_region32_init_rect(&FImpl->r, r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()));
 }
 
-TRegion::TRegion(std::span<const TRect> rects) : TRegion() {
-  std::vector<pixman_box32_t> boxes;
-  boxes.reserve(rects.size());
+namespace {
+
+// Bands of the union of proper rectangles: a sweep over the distinct top and
+// bottom edges keeps the rectangles that span the current band sorted by
+// left edge, merges their x intervals, and lets a band that repeats the one
+// above it extend that one downwards.
+std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
+  std::vector<TRect> in;
+  in.reserve(rects.size());
   for (const TRect& r : rects)
-    if (!r.IsEmpty()) boxes.push_back(ToBox(r));
+    if (!r.IsEmpty()) in.push_back(r);
+  std::vector<pixman_box32_t> out;
+  if (in.empty()) return out;
+  std::sort(in.begin(), in.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+  std::vector<int> edges;
+  edges.reserve(2 * in.size());
+  for (const TRect& r : in) {
+    edges.push_back(r.Top);
+    edges.push_back(r.Bottom);
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  auto byLeft = [](const TRect& a, const TRect& b) { return a.Left < b.Left; };
+  std::vector<TRect> active;
+  std::size_t next = 0, prevBegin = 0, prevEnd = 0;
+  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
+    const int y0 = edges[e], y1 = edges[e + 1];
+    std::erase_if(active, [&](const TRect& r) { return r.Bottom <= y0; });
+    std::size_t old = active.size();
+    while (next < in.size() && in[next].Top == y0) active.push_back(in[next++]);
+    if (active.size() > old) {
+      std::sort(active.begin() + std::ptrdiff_t(old), active.end(), byLeft);
+      std::inplace_merge(active.begin(), active.begin() + std::ptrdiff_t(old), active.end(), byLeft);
+    }
+    if (active.empty()) {
+      prevBegin = prevEnd = out.size();
+      continue;
+    }
+    // Merged intervals of this band, appended after the previous band's.
+    std::size_t begin = out.size();
+    for (const TRect& r : active) {
+      if (out.size() > begin && r.Left <= out.back().x2)
+        out.back().x2 = std::max(out.back().x2, r.Right);
+      else
+        out.push_back({r.Left, y0, r.Right, y1});
+    }
+    bool same = prevEnd > prevBegin && out[prevBegin].y2 == y0 && out.size() - begin == prevEnd - prevBegin;
+    for (std::size_t k = 0; same && k < prevEnd - prevBegin; ++k)
+      same = out[prevBegin + k].x1 == out[begin + k].x1 && out[prevBegin + k].x2 == out[begin + k].x2;
+    if (same) {
+      out.resize(begin);
+      for (std::size_t k = prevBegin; k < prevEnd; ++k) out[k].y2 = y1;
+    } else {
+      prevBegin = begin;
+      prevEnd = out.size();
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TRegion::TRegion(std::span<const TRect> rects) : TRegion() {
+  std::vector<pixman_box32_t> boxes = Bands(rects);
   if (boxes.empty()) return;
   pixman_region32_fini(&FImpl->r);
-  // pixman sorts and merges unsorted, overlapping boxes itself.
+  // Already banded: pixman's check of the boxes is one linear pass.
   if (!pixman_region32_init_rects(&FImpl->r, boxes.data(), int(boxes.size())))
     pixman_region32_init(&FImpl->r);
 }
@@ -78,17 +137,25 @@ std::vector<TRect> TRegion::Rects() const {
   return out;
 }
 
-std::vector<TRect> TRegion::ClippedRects(const TRect& within) const {
-  std::vector<TRect> out;
-  if (within.IsEmpty()) return out;
+void TRegion::Visit(const TRect& within, bool reversed, TVisit visit, void* context) const {
+  if (within.IsEmpty()) return;
   int n = 0;
   const pixman_box32_t* b = pixman_region32_rectangles(&FImpl->r, &n);
-  for (int i = 0; i < n; ++i) {
-    if (b[i].y1 >= within.Bottom) break;  // bands are sorted top to bottom
-    TRect r = fadrix::IntersectRect(ToRect(b[i]), within);
-    if (!r.IsEmpty()) out.push_back(r);
+  // Bottoms never decrease along the bands: skip those above `within`.
+  const pixman_box32_t* first =
+      std::partition_point(b, b + n, [&](const pixman_box32_t& x) { return x.y2 <= within.Top; });
+  const pixman_box32_t* last =
+      std::partition_point(first, b + n, [&](const pixman_box32_t& x) { return x.y1 < within.Bottom; });
+  auto each = [&](const pixman_box32_t& x) {
+    if (x.x2 <= within.Left || x.x1 >= within.Right) return;
+    TRect r = fadrix::IntersectRect(ToRect(x), within);
+    if (!r.IsEmpty()) visit(context, r);
+  };
+  if (!reversed) {
+    for (const pixman_box32_t* p = first; p != last; ++p) each(*p);
+  } else {
+    for (const pixman_box32_t* p = last; p != first;) each(*--p);
   }
-  return out;
 }
 
 void TRegion::Offset(int dx, int dy) { pixman_region32_translate(&FImpl->r, dx, dy); }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Types.h"
@@ -29,7 +30,8 @@ class TRegion {
  public:
   TRegion();
   explicit TRegion(const TRect& r);
-  // Union of proper rectangles; zero-size and inverted ones are dropped.
+  // Union of proper rectangles in any order, overlapping or not; zero-size
+  // and inverted ones are dropped. One sweep down the edges builds the bands.
   explicit TRegion(std::span<const TRect> rects);
   TRegion(const TRegion& other);
   TRegion& operator=(const TRegion& other);
@@ -44,9 +46,12 @@ class TRegion {
   // The banded rectangles, top to bottom, left to right within a band.
   std::vector<TRect> Rects() const;
   // Calls f(const TRect&) for every banded rectangle that meets `within`,
-  // clipped to it.
+  // clipped to it, top to bottom and left to right. Allocates nothing.
   template <typename F>
   void ForEachRect(const TRect& within, F&& f) const;
+  // The same, bottom to top and right to left.
+  template <typename F>
+  void ForEachRectReversed(const TRect& within, F&& f) const;
 
   void Offset(int dx, int dy);
   void Combine(const TRegion& other, TCombineMode mode);
@@ -61,13 +66,19 @@ class TRegion {
   const Impl* impl() const { return FImpl.get(); }
 
  private:
-  std::vector<TRect> ClippedRects(const TRect& within) const;
+  using TVisit = void (*)(void* context, const TRect& r);
+  void Visit(const TRect& within, bool reversed, TVisit visit, void* context) const;
   std::unique_ptr<Impl> FImpl;
 };
 
 template <typename F>
 void TRegion::ForEachRect(const TRect& within, F&& f) const {
-  for (const TRect& r : ClippedRects(within)) f(r);
+  Visit(within, false, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); }, &f);
+}
+
+template <typename F>
+void TRegion::ForEachRectReversed(const TRect& within, F&& f) const {
+  Visit(within, true, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); }, &f);
 }
 
 HRGN CreateRectRgn(int l, int t, int r, int b);
