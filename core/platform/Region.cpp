@@ -30,6 +30,17 @@ namespace {
 // bottom edges keeps the rectangles that span the current band sorted by
 // left edge, merges their x intervals, and lets a band that repeats the one
 // above it extend that one downwards.
+// Proper rectangles already in y-x bands: each band one row range, left to
+// right without overlap, bands top to bottom without overlap.
+bool IsBanded(const std::vector<TRect>& in) {
+  for (std::size_t i = 1; i < in.size(); ++i) {
+    const TRect &a = in[i - 1], &b = in[i];
+    bool sameBand = a.Top == b.Top && a.Bottom == b.Bottom && a.Right < b.Left;
+    if (!sameBand && b.Top < a.Bottom) return false;
+  }
+  return true;
+}
+
 std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
   std::vector<TRect> in;
   in.reserve(rects.size());
@@ -37,6 +48,11 @@ std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
     if (!r.IsEmpty()) in.push_back(r);
   std::vector<pixman_box32_t> out;
   if (in.empty()) return out;
+  if (IsBanded(in)) {
+    out.reserve(in.size());
+    for (const TRect& r : in) out.push_back({r.Left, r.Top, r.Right, r.Bottom});
+    return out;
+  }
   std::sort(in.begin(), in.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
   std::vector<int> edges;
   edges.reserve(2 * in.size());

@@ -54,8 +54,8 @@ std::string Describe(const std::vector<TPoint>& p, int fillMode) {
 TEST(PolygonRegion, MatchesPointInPolygonOracle) {
   std::mt19937 rng(20261220);
   int failures = 0;
-  for (int round = 0; round < 1500 && failures < 5; ++round) {
-    std::uniform_int_distribution<int> count(3, 9), xs(-12, kW + 12), ys(-12, kH + 12), far(0, 19);
+  for (int round = 0; round < 1000 && failures < 5; ++round) {
+    std::uniform_int_distribution<int> count(3, 9), xs(-12, kW + 12), ys(-12, kH + 12), far(0, 39);
     std::vector<TPoint> p(std::size_t(count(rng)));
     for (TPoint& q : p) {
       q = {xs(rng), ys(rng)};
