@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fadrix {
 
 namespace {
@@ -35,11 +39,27 @@ void ForEachVisible(const TDeviceContext& dc, const TRect& deviceRect, F&& f) {
   }
 }
 
-void FillKernel(TBitmap& bmp, const TRect& r, std::uint32_t pixel) {
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bmp.ScanLine(y)) + r.Left;
-    std::fill(row, row + r.Width(), pixel);
+// n pixels of one value: a few by hand, then block copies of what is done,
+// doubling up to a chunk that stays in the first cache level.
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t pixel) {
+  const std::size_t head = std::min<std::size_t>(n, 16), chunk = 2048;
+  for (std::size_t i = 0; i < head; ++i) p[i] = pixel;
+  for (std::size_t done = head; done < n;) {
+    std::size_t k = std::min({done, n - done, chunk});
+    std::memcpy(p + done, p, k * 4);
+    done += k;
   }
+}
+
+void FillKernel(TBitmap& bmp, const TRect& r, std::uint32_t pixel) {
+  if (r.Left == 0 && r.Right == bmp.Width()) {
+    // Whole rows are one run of memory, bottom row first.
+    auto* p = reinterpret_cast<std::uint32_t*>(bmp.ScanLine(r.Bottom - 1));
+    FillPixels(p, std::size_t(r.Height()) * std::size_t(bmp.Width()), pixel);
+    return;
+  }
+  for (int y = r.Top; y < r.Bottom; ++y)
+    FillPixels(reinterpret_cast<std::uint32_t*>(bmp.ScanLine(y)) + r.Left, std::size_t(r.Width()), pixel);
 }
 
 }  // namespace
@@ -229,6 +249,30 @@ const std::uint32_t* SrcRow(const TBitmap& b, int y) {
   return reinterpret_cast<const std::uint32_t*>(b.ScanLine(y));
 }
 
+// Walks the rows of band-ordered rectangles: f(first, last, y, previous)
+// for each row y of each band, with the band's rectangles [first, last) and
+// the row handled just before in the same band (-1 at a band's first row).
+// Top to bottom, or bottom to top.
+template <typename F>
+void ForEachBandRow(std::span<const TRect> rects, bool bottomUp, F&& f) {
+  const std::size_t n = rects.size();
+  if (!bottomUp) {
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = i;
+      while (j < n && rects[j].Top == rects[i].Top) ++j;
+      for (int y = rects[i].Top; y < rects[i].Bottom; ++y) f(i, j, y, y > rects[i].Top ? y - 1 : -1);
+      i = j;
+    }
+  } else {
+    for (std::size_t j = n; j > 0;) {
+      std::size_t i = j - 1;
+      while (i > 0 && rects[i - 1].Top == rects[j - 1].Top) --i;
+      for (int y = rects[i].Bottom - 1; y >= rects[i].Top; --y) f(i, j, y, y < rects[i].Bottom - 1 ? y + 1 : -1);
+      j = i;
+    }
+  }
+}
+
 // Copies the visible rectangles of a destination block from (x + ox, y + oy)
 // of `src`. Callers clip: every source pixel read lies on `src`. Within one
 // surface the rows and rectangles go in the order that reads every source
@@ -236,47 +280,29 @@ const std::uint32_t* SrcRow(const TBitmap& b, int y) {
 void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, int ox, int oy) {
   if (&dst != &src) {
     for (const TRect& r : rects) {
+      if (r.Left == 0 && ox == 0 && r.Width() == dst.Width() && dst.Width() == src.Width()) {
+        // Whole rows of equal width are one run of memory, bottom row first.
+        std::memcpy(DstRow(dst, r.Bottom - 1), SrcRow(src, r.Bottom - 1 + oy),
+                    std::size_t(r.Height()) * std::size_t(dst.Stride()));
+        continue;
+      }
       const std::size_t bytes = std::size_t(r.Width()) * 4;
       for (int y = r.Top; y < r.Bottom; ++y)
         std::memcpy(DstRow(dst, y) + r.Left, SrcRow(src, y + oy) + r.Left + ox, bytes);
     }
     return;
   }
-  // Bands (rectangles sharing their rows) are walked row by row: a row reads
-  // only rows not yet written when the walk goes away from the source.
-  const bool up = oy > 0;  // source below: walk downwards from the top
-  const bool leftward = ox > 0;
-  std::size_t n = rects.size();
-  auto bandEnd = [&](std::size_t i) {
-    std::size_t j = i;
-    while (j < n && rects[j].Top == rects[i].Top) ++j;
-    return j;
-  };
-  auto copyRow = [&](std::size_t b0, std::size_t b1, int y) {
+  // A row reads only rows not yet written when the walk goes away from the
+  // source; within a row the rectangles go away from the source too.
+  const bool rightToLeft = oy == 0 && ox < 0;
+  ForEachBandRow(rects, oy < 0, [&](std::size_t first, std::size_t last, int y, int) {
     auto* row = DstRow(dst, y);
     const auto* from = SrcRow(src, y + oy) + ox;
-    if (leftward || oy != 0) {
-      for (std::size_t k = b0; k < b1; ++k)
-        std::memmove(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
-    } else {
-      for (std::size_t k = b1; k-- > b0;)
-        std::memmove(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+    for (std::size_t k = 0; k < last - first; ++k) {
+      const TRect& r = rects[rightToLeft ? last - 1 - k : first + k];
+      std::memmove(row + r.Left, from + r.Left, std::size_t(r.Width()) * 4);
     }
-  };
-  if (up || oy == 0) {
-    for (std::size_t i = 0; i < n;) {
-      std::size_t j = bandEnd(i);
-      for (int y = rects[i].Top; y < rects[i].Bottom; ++y) copyRow(i, j, y);
-      i = j;
-    }
-  } else {
-    for (std::size_t j = n; j > 0;) {
-      std::size_t i = j - 1;
-      while (i > 0 && rects[i - 1].Top == rects[j - 1].Top) --i;
-      for (int y = rects[i].Bottom - 1; y >= rects[i].Top; --y) copyRow(i, j, y);
-      j = i;
-    }
-  }
+  });
 }
 
 // Collects the visible rectangles of a device rectangle into `out`, in band
@@ -299,33 +325,48 @@ TRect BoundsOf(std::span<const TRect> rects) {
   return box;
 }
 
+// How the columns of a stretch map: one to one, one to one mirrored, or any.
+enum class TColumns { Copy, Reverse, Gather };
+
 // One destination row of a stretch: `xm` holds the source column of each
-// destination column of the row (indexed by destination x).
-template <bool Identity>
+// destination column (indexed by destination x). Copy rows may overlap.
+template <TColumns Mode>
 void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* xm, int left, int right) {
-  if constexpr (Identity) {
-    std::memcpy(out + left, in + xm[left], std::size_t(right - left) * 4);
+  if constexpr (Mode == TColumns::Copy) {
+    std::memmove(out + left, in + xm[left], std::size_t(right - left) * 4);
+  } else if constexpr (Mode == TColumns::Reverse) {
+    int from = xm[left];  // walks leftwards
+    int x = left;
+#if defined(__SSE2__)
+    for (; x + 4 <= right; x += 4, from -= 4) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from - 3));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, 0x1B));
+    }
+#endif
+    for (; x < right; ++x) out[x] = in[from--];
   } else {
+    // Hardware gathers measured slower here than plain loads.
     for (int x = left; x < right; ++x) out[x] = in[xm[x]];
   }
 }
 
-// Rows of a stretch over the visible rectangles. `row(y)` gives the source
-// row of destination row y; a destination row that takes the same source row
-// as the row above it in the same rectangle is a copy of that row.
-template <bool Identity, typename SourceRow>
-void StretchRects(TBitmap& dst, std::span<const TRect> rects, const int* xm, const int* ym,
+// The rows of a stretch over band-ordered rectangles. `sourceRow(y, row)`
+// gives the source row `row` to read for destination row y. A row that
+// takes the same source row as the row done before it repeats that row.
+template <TColumns Mode, typename SourceRow>
+void StretchRects(TBitmap& dst, std::span<const TRect> rects, const int* xm, const int* ym, bool bottomUp,
                   SourceRow&& sourceRow) {
-  for (const TRect& r : rects) {
-    const std::size_t bytes = std::size_t(r.Width()) * 4;
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      std::uint32_t* out = DstRow(dst, y);
-      if (y > r.Top && ym[y] == ym[y - 1])
-        std::memcpy(out + r.Left, DstRow(dst, y - 1) + r.Left, bytes);
-      else
-        StretchRow<Identity>(out, sourceRow(ym[y]), xm, r.Left, r.Right);
+  ForEachBandRow(rects, bottomUp, [&](std::size_t first, std::size_t last, int y, int previous) {
+    std::uint32_t* out = DstRow(dst, y);
+    if (previous >= 0 && ym[previous] == ym[y]) {
+      const std::uint32_t* done = DstRow(dst, previous);
+      for (std::size_t k = first; k < last; ++k)
+        std::memcpy(out + rects[k].Left, done + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+      return;
     }
-  }
+    const std::uint32_t* in = sourceRow(y, ym[y]);
+    for (std::size_t k = first; k < last; ++k) StretchRow<Mode>(out, in, xm, rects[k].Left, rects[k].Right);
+  });
 }
 
 }  // namespace
@@ -419,34 +460,62 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   // Index the maps by destination coordinate.
   const int* xm = xmap.data() + xa - l;
   const int* ym = ymap.data() + ya - t;
-  const bool identityX = dw == std::abs(i64(sw)) && (w < 0) == (sw < 0);
+  const bool sameColumns = dw == std::abs(i64(sw));
+  const TColumns mode = !sameColumns ? TColumns::Gather : (w < 0) == (sw < 0) ? TColumns::Copy : TColumns::Reverse;
 
   TRect box = BoundsOf(rects);
-  // Within one surface, read a copy of the source pixels when they meet the
-  // pixels written.
-  TRect used{s.Width(), s.Height(), 0, 0};
+  TRect used{s.Width(), s.Height(), 0, 0};  // the source pixels read
   for (int xx = box.Left; xx < box.Right; ++xx) {
     used.Left = std::min(used.Left, xm[xx]);
     used.Right = std::max(used.Right, xm[xx] + 1);
   }
   used.Top = std::min(ym[box.Top], ym[box.Bottom - 1]);
   used.Bottom = std::max(ym[box.Top], ym[box.Bottom - 1]) + 1;
-  auto run = [&](auto&& sourceRow) {
-    if (identityX)
-      StretchRects<true>(d, rects, xm, ym, sourceRow);
-    else
-      StretchRects<false>(d, rects, xm, ym, sourceRow);
+  auto run = [&](bool bottomUp, auto&& sourceRow) {
+    switch (mode) {
+      case TColumns::Copy:
+        StretchRects<TColumns::Copy>(d, rects, xm, ym, bottomUp, sourceRow);
+        break;
+      case TColumns::Reverse:
+        StretchRects<TColumns::Reverse>(d, rects, xm, ym, bottomUp, sourceRow);
+        break;
+      case TColumns::Gather:
+        StretchRects<TColumns::Gather>(d, rects, xm, ym, bottomUp, sourceRow);
+        break;
+    }
   };
-  if (&d == &s && !IntersectRect(used, box).IsEmpty()) {
-    const int uw = used.Width();
-    std::vector<std::uint32_t>& copy = scratch.Pixels;
-    copy.resize(std::size_t(uw) * std::size_t(used.Height()));
-    for (int yy = used.Top; yy < used.Bottom; ++yy)
-      std::memcpy(copy.data() + std::size_t(yy - used.Top) * uw, SrcRow(s, yy) + used.Left, std::size_t(uw) * 4);
-    const std::uint32_t* base = copy.data();
-    run([&](int srow) { return base + std::ptrdiff_t(srow - used.Top) * uw - used.Left; });
+  if (&d != &s || IntersectRect(used, box).IsEmpty()) {
+    run(false, [&](int, int srow) { return SrcRow(s, srow); });
+    dst->MarkDirty(box);
+    return true;
+  }
+  // One surface. When every row reads a row at or below itself (or at or
+  // above), walking away from the source reads no row already written; a row
+  // that reads itself goes through a one-row copy first. Otherwise read a copy
+  // of the whole source area.
+  bool readsBelow = true, readsAbove = true;
+  for (int yy = box.Top; yy < box.Bottom; ++yy) {
+    readsBelow &= ym[yy] >= yy;
+    readsAbove &= ym[yy] <= yy;
+  }
+  // Copies keep the source's column numbers: a row of the copy is
+  // used.Right pixels, of which [used.Left, used.Right) are filled.
+  std::vector<std::uint32_t>& copy = scratch.Pixels;
+  const std::size_t uw = std::size_t(used.Width()), stride = std::size_t(used.Right);
+  if (readsBelow || readsAbove) {
+    copy.resize(stride);
+    run(!readsBelow, [&](int yy, int srow) -> const std::uint32_t* {
+      const std::uint32_t* row = SrcRow(s, srow);
+      if (srow != yy || mode == TColumns::Copy) return row;
+      std::memcpy(copy.data() + used.Left, row + used.Left, uw * 4);
+      return copy.data();
+    });
   } else {
-    run([&](int srow) { return SrcRow(s, srow); });
+    copy.resize(stride * std::size_t(used.Height()));
+    for (int yy = used.Top; yy < used.Bottom; ++yy)
+      std::memcpy(copy.data() + std::size_t(yy - used.Top) * stride + used.Left, SrcRow(s, yy) + used.Left, uw * 4);
+    const std::uint32_t* base = copy.data();
+    run(false, [&](int, int srow) { return base + std::size_t(srow - used.Top) * stride; });
   }
   dst->MarkDirty(box);
   return true;
