@@ -41,21 +41,30 @@ bool IsBanded(const std::vector<TRect>& in) {
   return true;
 }
 
-std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
-  std::vector<TRect> in;
-  in.reserve(rects.size());
+// Work space of the calling thread, kept between builds so that a frame's
+// regions do not allocate it again.
+struct TBandScratch {
+  std::vector<TRect> In, Active;
+  std::vector<int> Edges;
+  std::vector<pixman_box32_t> Out;
+};
+
+const std::vector<pixman_box32_t>& Bands(std::span<const TRect> rects) {
+  thread_local TBandScratch scratch;
+  std::vector<TRect>& in = scratch.In;
+  in.clear();
   for (const TRect& r : rects)
     if (!r.IsEmpty()) in.push_back(r);
-  std::vector<pixman_box32_t> out;
+  std::vector<pixman_box32_t>& out = scratch.Out;
+  out.clear();
   if (in.empty()) return out;
   if (IsBanded(in)) {
-    out.reserve(in.size());
     for (const TRect& r : in) out.push_back({r.Left, r.Top, r.Right, r.Bottom});
     return out;
   }
   std::sort(in.begin(), in.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
-  std::vector<int> edges;
-  edges.reserve(2 * in.size());
+  std::vector<int>& edges = scratch.Edges;
+  edges.clear();
   for (const TRect& r : in) {
     edges.push_back(r.Top);
     edges.push_back(r.Bottom);
@@ -64,7 +73,8 @@ std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
   auto byLeft = [](const TRect& a, const TRect& b) { return a.Left < b.Left; };
-  std::vector<TRect> active;
+  std::vector<TRect>& active = scratch.Active;
+  active.clear();
   std::size_t next = 0, prevBegin = 0, prevEnd = 0;
   for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
     const int y0 = edges[e], y1 = edges[e + 1];
@@ -104,7 +114,7 @@ std::vector<pixman_box32_t> Bands(std::span<const TRect> rects) {
 }  // namespace
 
 TRegion::TRegion(std::span<const TRect> rects) : TRegion() {
-  std::vector<pixman_box32_t> boxes = Bands(rects);
+  const std::vector<pixman_box32_t>& boxes = Bands(rects);
   if (boxes.empty()) return;
   pixman_region32_fini(&FImpl->r);
   // Already banded: pixman's check of the boxes is one linear pass.

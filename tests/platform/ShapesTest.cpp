@@ -174,5 +174,37 @@ TEST(EllipseRegion, LargeShapesStayExactAndFast) {
   EXPECT_EQ(big->Kind(), small->Kind());
 }
 
+// Regions from lists of rectangles (the accumulator's path): the union, in
+// bands, for any order, overlap and degenerate members.
+TEST(RectListRegion, IsTheUnionInBands) {
+  std::mt19937 rng(99);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 400; ++round) {
+    std::vector<TRect> rects(std::size_t(in(0, 60)));
+    for (TRect& r : rects) {
+      int l = in(-10, kW), t = in(-10, kH);
+      r = {l, t, l + in(-3, 30), t + in(-3, 20)};  // some empty, some inverted
+      if (round % 3 == 0) r.Bottom = r.Top + 1;  // strips of one row, as spans come
+    }
+    TRegion rgn(rects);
+    TRegion byUnion;
+    for (const TRect& r : rects)
+      if (!r.IsEmpty()) byUnion.Combine(TRegion(r), RGN_OR);
+    ASSERT_TRUE(rgn == byUnion) << "round " << round;
+    std::vector<std::uint8_t> mask(std::size_t(kW) * kH, 0);
+    for (const TRect& r : rects)
+      for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, kH); ++y)
+        for (int x = std::max(r.Left, 0); x < std::min(r.Right, kW); ++x) mask[std::size_t(y) * kW + x] = 1;
+    ASSERT_EQ(test::RegionMask(rgn, kW, kH), mask) << "round " << round;
+    // Bands: sorted, not overlapping, no two touching pieces in one band.
+    std::vector<TRect> bands = rgn.Rects();
+    for (std::size_t i = 1; i < bands.size(); ++i) {
+      const TRect &a = bands[i - 1], &b = bands[i];
+      bool sameBand = a.Top == b.Top;
+      ASSERT_TRUE(sameBand ? a.Bottom == b.Bottom && a.Right < b.Left : b.Top >= a.Bottom) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fadrix
