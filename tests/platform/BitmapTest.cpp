@@ -244,5 +244,39 @@ TEST(Canvas, DrawAndStretchDrawPlaceWholeBitmaps) {
   EXPECT_EQ(dst.Pixel(0, 0), pic.Pixel(0, 0));
 }
 
+// Two threads draw at once into their own bitmaps from one shared source,
+// with their own regions: the layer shares no mutable state between them
+// (run under ThreadSanitizer to see it).
+TEST(Threads, IndependentDrawingSharesNothing) {
+  TBitmap src(97, 61);
+  test::FillPattern(src);
+  auto draw = [&](TBitmap& dst, int seed) {
+    HDC d = dst.Canvas().Handle();
+    SetStretchBltMode(d, COLORONCOLOR);
+    for (int i = 0; i < 200; ++i) {
+      int k = (i * 7 + seed) % 23;
+      HRGN clip = CreateEllipticRgn(k, k / 2, 80 - k, 60 - k / 3);
+      std::vector<TRect> strips;
+      for (int s = 0; s < 20; ++s) strips.push_back({s * 5, 0, s * 5 + 3 + k % 3, 40 + s});
+      TRegion bars(strips);
+      CombineRgn(clip.get(), clip.get(), &bars, RGN_XOR);
+      SelectClipRgn(d, clip.get());
+      StretchBlt(d, -k, -k, 120 + k, 90 - k, src.Canvas().Handle(), k, 1, 40 + k, 30, SRCCOPY);
+      BitBlt(d, 3, 2, 50, 40, d, 0, 0, SRCCOPY);
+      StretchBlt(d, 60, 40, -50, -30, d, 10, 10, 20, 15, SRCCOPY);
+      SelectClipRgn(d, nullptr);
+    }
+  };
+  TBitmap a(90, 70), b(90, 70), alone(90, 70);
+  for (TBitmap* bmp : {&a, &b, &alone}) test::FillSolid(*bmp, kOld);
+  std::thread t1([&] { draw(a, 1); });
+  std::thread t2([&] { draw(b, 1); });
+  t1.join();
+  t2.join();
+  draw(alone, 1);
+  EXPECT_TRUE(test::BitmapsEqual(a, alone, "thread-a"));
+  EXPECT_TRUE(test::BitmapsEqual(b, alone, "thread-b"));
+}
+
 }  // namespace
 }  // namespace fadrix
