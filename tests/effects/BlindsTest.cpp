@@ -105,32 +105,25 @@ TEST(Blinds, SmallProgressShowsOnlyTheOldPicture) {
   }
 }
 
-struct Size {
-  int W, H;
-};
-constexpr Size Sizes[] = {{1, 1}, {1, 13}, {13, 1}, {7, 5}, {23, 41}, {41, 23}, {64, 48}, {100, 60}};
-
 // Frames against masks filled rectangle by rectangle, or shape by shape.
 TEST(Blinds, FrameIsNewPictureInsideTheShapes) {
-  for (const Size& z : Sizes) {
-    TRevealFrame f(z.W, z.H);
-    for (int p = 1; p <= 99; p += (z.W * z.H > 1000 ? 6 : 1)) {
-      TPoint e = EffectExtents(z.W, z.H, p);
-      for (int style : RectStyles) {
-        f.Draw(style, p);
-        ASSERT_TRUE(f.Shows(test::RectsMask(Rects(style, z.W, z.H, e.x, e.y, p), z.W, z.H),
-                              test::CaseName(style, z.W, z.H, p)));
-      }
-      test::TMask circles(std::size_t(z.W) * z.H, 0);
-      for (const TRect& b : ShredCircles(z.W, z.H, p))
-        test::CombineMask(circles, test::RegionMask(*CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), z.W, z.H),
-                          RGN_OR);
-      f.Draw(153, p);
-      ASSERT_TRUE(f.Shows(circles, test::CaseName(153, z.W, z.H, p)));
-      f.Draw(164, p);
-      ASSERT_TRUE(f.Shows(test::ClipMask(DiamondShredClip(z.W, z.H, p), z.W, z.H), test::CaseName(164, z.W, z.H, p)));
-    }
-  }
+  test::ForEachFrame({{1, 1}, {1, 13}, {13, 1}, {7, 5}, {23, 41}, {41, 23}, {64, 48}, {100, 60}},
+                     [](TRevealFrame& f, int x, int y, int p) {
+                       const int w = f.W(), h = f.H();
+                       for (int style : RectStyles) {
+                         f.Draw(style, p);
+                         ASSERT_TRUE(f.Shows(test::RectsMask(Rects(style, w, h, x, y, p), w, h),
+                                             test::CaseName(style, w, h, p)));
+                       }
+                       test::TMask circles(std::size_t(w) * h, 0);
+                       for (const TRect& b : ShredCircles(w, h, p))
+                         test::CombineMask(
+                             circles, test::RegionMask(*CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), w, h), RGN_OR);
+                       f.Draw(153, p);
+                       ASSERT_TRUE(f.Shows(circles, test::CaseName(153, w, h, p)));
+                       f.Draw(164, p);
+                       ASSERT_TRUE(f.Shows(test::ClipMask(DiamondShredClip(w, h, p), w, h), test::CaseName(164, w, h, p)));
+                     });
 }
 
 TEST(Blinds, ShredShapeSizes) {

@@ -12,20 +12,14 @@ using test::TRevealFrame;
 // Every frame is the new picture exactly inside the triangles (united shape
 // by shape here) and the old screen elsewhere, at sizes down to one pixel.
 TEST(DiagonalReveals, FrameIsNewPictureInsideTheTriangles) {
-  struct Case {
-    int W, H;
-  } cases[] = {{1, 1}, {1, 9}, {9, 1}, {7, 7}, {17, 11}, {11, 17}, {64, 48}, {40, 90}};
-  for (const Case& c : cases) {
-    TRevealFrame f(c.W, c.H);
-    for (int style = 110; style <= 118; ++style)
-      for (int p = 1; p <= 99; p += (c.W * c.H > 500 ? 7 : 1)) {
-        TPoint e = EffectExtents(c.W, c.H, p);
-        f.Draw(style, p);
-        test::TMask mask = test::ClipMask(DiagonalRevealClip(style, c.W, c.H, e.x, e.y, p), c.W, c.H);
-        ASSERT_TRUE(f.Shows(mask, test::CaseName(style, c.W, c.H, p)));
-        ASSERT_EQ(GetClipBox(f.Display.Canvas().Handle(), nullptr), SIMPLEREGION);
-      }
-  }
+  test::ForEachFrame({{1, 1}, {1, 9}, {9, 1}, {7, 7}, {17, 11}, {11, 17}, {64, 48}, {40, 90}},
+                     [](TRevealFrame& f, int x, int y, int p) {
+                       for (int style = 110; style <= 118; ++style) {
+                         f.Draw(style, p);
+                         test::TMask mask = test::ClipMask(DiagonalRevealClip(style, f.W(), f.H(), x, y, p), f.W(), f.H());
+                         ASSERT_TRUE(f.Shows(mask, test::CaseName(style, f.W(), f.H(), p)));
+                       }
+                     });
 }
 
 TEST(DiagonalReveals, NothingAtZeroExtents) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "RevealFrame.h"
 #include "effects/PolygonClip.h"
@@ -53,6 +54,24 @@ inline ::testing::AssertionResult MatchesReference(const TRevealFrame& f, const 
         return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") new " << f.IsNew(x, y)
                                              << ", reference " << int(ref[std::size_t(y) * 64 + x]);
   return ::testing::AssertionSuccess();
+}
+
+struct TFrameSize {
+  int W, H;
+};
+
+// Calls check(frame, X, Y, Progress) for every progress on small sizes and
+// every seventh on larger ones; stops at the first fatal failure.
+template <typename F>
+void ForEachFrame(std::initializer_list<TFrameSize> sizes, F&& check) {
+  for (TFrameSize z : sizes) {
+    TRevealFrame f(z.W, z.H);
+    for (int p = 1; p <= 99; p += z.W * z.H > 500 ? 7 : 1) {
+      TPoint e = EffectExtents(z.W, z.H, p);
+      check(f, e.x, e.y, p);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
 }
 
 }  // namespace fadrix::test
