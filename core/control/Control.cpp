@@ -25,6 +25,8 @@ TCustomFadrix::TCustomFadrix(TWindow& Window) : FWindow(Window) {
 TCustomFadrix::~TCustomFadrix() {
   FDestroying = true;
   Stop();
+  // A callback that ended the transition by itself may still be returning.
+  StopTimer();
   FWindow.SetClient(nullptr);
 }
 

@@ -102,21 +102,24 @@ void TCustomFadrix::ComposeFrame() {
     TCanvasLock oldLock(FOldPic->Canvas());
     BitBlt(media.Canvas().Handle(), 0, 0, W, H, FOldPic->Canvas().Handle(), 0, 0, SRCCOPY);
   }
-  DoBeforeNewFrame(pic, media);
+  // The frame events are raised here, not through the virtual Do methods:
+  // the timer thread must not read the vtable, which a derived destructor
+  // rewrites before ours can stop the timer.
+  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, pic, media);
   const int p = FProgress.load();
   if (p == 100) {
     BitBlt(media.Canvas().Handle(), 0, 0, W, H, pic.Canvas().Handle(), 0, 0, SRCCOPY);
   } else if (p > 0) {
     const TShowStyle style = FStyle.load();
     if (style == 0) {
-      DoCustomDraw(pic, media);
+      if (OnCustomDraw) OnCustomDraw(*this, pic, media);
     } else {
       SetStretchBltMode(media.Canvas().Handle(), COLORONCOLOR);
       TPoint extent = EffectExtents(W, H, p);
       EffectTable[style].Proc(media, pic, W, H, extent.x, extent.y, p);
     }
   }
-  DoAfterNewFrame(pic, media);
+  if (OnAfterNewFrame) OnAfterNewFrame(*this, pic, media);
 }
 
 void TCustomFadrix::PaintMedia(HDC DC) {

@@ -1,13 +1,236 @@
-// Pixel effects: not built yet. Until they are, these styles leave the old
-// screen as it is.
+// Pixel effects: Pixelate, Dissolve, the random bars and Channel Mix.
+//
+// The random effects seed the generator with the new picture's handle before
+// the first draw and give the seed back afterwards, so every frame of one
+// transition draws the same numbers and a pixel, row or column stays switched
+// once switched. They run the generator's sequence on a seed of their own:
+// the shared seed is left exactly as found, and a draw on another thread
+// meanwhile can neither disturb the pattern nor be lost to the restore.
 #include "effects/PixelEffects.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fadrix {
 
-void Pixelate(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void Dissolve(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RandomBarsHorizontal(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void RandomBarsVertical(TBitmap&, const TBitmap&, int, int, int, int, int) {}
-void ChannelMix(TBitmap&, const TBitmap&, int, int, int, int, int) {}
+// ---------------------------------------------------------------- blending
+
+void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Src, std::size_t Count,
+                 const TChannelWeights& Weights) {
+  // The fourth byte goes through with weight 0, which leaves it as it is.
+  const int k[4] = {Weights[0], Weights[1], Weights[2], 0};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step in 16-bit lanes. floor(d * k / 256) is the high half
+  // of (d * 128) * (k * 2): d * 128 and k * 2 both fit in 16 bits, and the
+  // high half of a signed product rounds toward minus infinity.
+  const __m128i weights = _mm_setr_epi16(short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0,
+                                         short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= Count; i += 4) {
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + 4 * i));
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + 4 * i));
+    __m128i qlo = _mm_unpacklo_epi8(q, zero), qhi = _mm_unpackhi_epi8(q, zero);
+    __m128i dlo = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(p, zero), qlo), 7);
+    __m128i dhi = _mm_slli_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(p, zero), qhi), 7);
+    qlo = _mm_add_epi16(qlo, _mm_mulhi_epi16(dlo, weights));
+    qhi = _mm_add_epi16(qhi, _mm_mulhi_epi16(dhi, weights));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + 4 * i), _mm_packus_epi16(qlo, qhi));
+  }
+#endif
+  for (; i < Count; ++i)
+    for (int c = 0; c < 4; ++c)
+      Dst[4 * i + c] = std::uint8_t(Dst[4 * i + c] + (((Src[4 * i + c] - Dst[4 * i + c]) * k[c]) >> 8));
+}
+
+void BlendRect(TBitmap& Dst, const TBitmap& Src, int Percent, int Left, int Top, int Cols, int Rows) {
+  const int k = MulDiv(256, Percent, 100);
+  TRect r = IntersectRect(Bounds(Left, Top, Cols, Rows),
+                          {0, 0, std::min(Dst.Width(), Src.Width()), std::min(Dst.Height(), Src.Height())});
+  if (r.IsEmpty()) return;
+  for (int y = r.Bottom - 1; y >= r.Top; --y)
+    BlendPixels(Dst.ScanLine(y) + 4 * r.Left, Src.ScanLine(y) + 4 * r.Left, std::size_t(r.Width()),
+                {k, k, k});
+}
+
+// ---------------------------------------------------------------- Pixelate
+
+TPixelateWindow PixelateWindow(int W, int H, int X, int Y, int Progress) {
+  TPixelateWindow w{};
+  if (Progress <= 50) {
+    w.Factor = 180 - MulDiv(Progress, 82, 50);
+    w.Left = MulDiv(X, w.Factor, 100);
+    w.Top = MulDiv(Y, w.Factor, 100);
+  } else {
+    w.Factor = 180 + MulDiv(Progress - 100, 82, 50);
+    w.Left = MulDiv(W - X, w.Factor, 100);
+    w.Top = MulDiv(H - Y, w.Factor, 100);
+  }
+  w.Width = std::max(W - 2 * w.Left, 2);
+  w.Height = std::max(H - 2 * w.Top, 2);
+  w.BlendPercent = Progress >= 41 && Progress <= 59 ? 5 * (Progress - 41) + 5 : 0;
+  return w;
+}
+
+void Pixelate(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
+  const TPixelateWindow w = PixelateWindow(W, H, X, Y, Progress);
+  const TBitmap* source = Progress <= 50 ? &Display : &Image;
+  if (w.BlendPercent > 0) {
+    BlendRect(Display, Image, w.BlendPercent, w.Left, w.Top, w.Width, w.Height);
+    source = &Display;
+  }
+  // Destination and window share the centre; the destination reaches past
+  // every edge of the frame.
+  StretchBlt(Display.Canvas().Handle(), -2 * w.Left, -2 * w.Top, W + 4 * w.Left, H + 4 * w.Top,
+             source->Canvas().Handle(), w.Left, w.Top, w.Width, w.Height, SRCCOPY);
+}
+
+// ---------------------------------------------------------------- random effects
+
+namespace {
+
+constexpr std::uint32_t kMultiplier = 134775813u;
+
+#if defined(__SSE2__)
+// Low halves of the four 32-bit lane products.
+__m128i MulLow32(__m128i a, __m128i b) {
+  __m128i even = _mm_mul_epu32(a, b);
+  __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
+// The platform generator's sequence (s = s * 134775813 + 1, Random(n) the
+// upper half of s * n) on a local seed.
+class TRandomStream {
+ public:
+  explicit TRandomStream(std::uint32_t seed) : FSeed(seed) {}
+
+  int Next(int n) {
+    FSeed = FSeed * kMultiplier + 1u;
+    return int((std::uint64_t(FSeed) * std::uint32_t(n)) >> 32);
+  }
+
+  // Masks for the next Count draws of Random(100): all ones where the draw
+  // is below Progress (1 .. 99).
+  void FillMasks(std::uint32_t* mask, int count, int progress) {
+    // Random(100) < p exactly when s * 100 < p * 2^32, that is when
+    // s < ceil(p * 2^32 / 100).
+    const std::uint32_t limit = std::uint32_t(((std::uint64_t(progress) << 32) + 99) / 100);
+    std::uint32_t s = FSeed;
+    int i = 0;
+#if defined(__SSE2__)
+    if (count >= 4) {
+      // Four lanes hold four consecutive seeds and step four draws at once.
+      const std::uint32_t s1 = s * kMultiplier + 1u, s2 = s1 * kMultiplier + 1u,
+                          s3 = s2 * kMultiplier + 1u, s4 = s3 * kMultiplier + 1u;
+      __m128i lanes = _mm_setr_epi32(int(s1), int(s2), int(s3), int(s4));
+      const __m128i a = _mm_set1_epi32(int(kStep4Multiplier)), c = _mm_set1_epi32(int(kStep4Increment));
+      // Unsigned compare as signed, both sides shifted by 2^31.
+      const __m128i bias = _mm_set1_epi32(int(0x80000000u));
+      const __m128i biasedLimit = _mm_set1_epi32(int(limit ^ 0x80000000u));
+      for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i),
+                         _mm_cmplt_epi32(_mm_xor_si128(lanes, bias), biasedLimit));
+        s = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 3, 3, 3))));
+        lanes = _mm_add_epi32(MulLow32(lanes, a), c);
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      s = s * kMultiplier + 1u;
+      mask[i] = s < limit ? ~0u : 0u;
+    }
+    FSeed = s;
+  }
+
+ private:
+  // Four steps of the generator in one: s -> a^4 s + (a^3 + a^2 + a + 1).
+  static constexpr std::uint32_t kStep4Multiplier = kMultiplier * kMultiplier * kMultiplier * kMultiplier;
+  static constexpr std::uint32_t kStep4Increment =
+      kMultiplier * kMultiplier * kMultiplier + kMultiplier * kMultiplier + kMultiplier + 1u;
+
+  std::uint32_t FSeed;
+};
+
+// Takes the pixels of Src where the mask is set.
+void SelectPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Src,
+                  const std::uint32_t* __restrict mask, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + 4 * i));
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + 4 * i));
+    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + 4 * i),
+                     _mm_or_si128(_mm_andnot_si128(m, q), _mm_and_si128(m, p)));
+  }
+#endif
+  for (; i < count; ++i)
+    if (mask[i]) std::memcpy(Dst + 4 * i, Src + 4 * i, 4);
+}
+
+void AssertFrame(const TBitmap& Display, const TBitmap& Image, int W, int H) {
+  assert(Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
+  (void)Display, (void)Image, (void)W, (void)H;
+}
+
+}  // namespace
+
+void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  TRandomStream random(Image.Handle());
+  std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
+  // Pixel order: row H - 1 first, each row from the left.
+  for (int y = H - 1; y >= 0; --y) {
+    random.FillMasks(mask.data(), W, Progress);
+    SelectPixels(Display.ScanLine(y), Image.ScanLine(y), mask.data(), W);
+  }
+}
+
+void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  TRandomStream random(Image.Handle());
+  for (int y = H - 1; y >= 0; --y)
+    if (random.Next(100) < Progress) std::memcpy(Display.ScanLine(y), Image.ScanLine(y), std::size_t(W) * 4);
+}
+
+void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  TRandomStream random(Image.Handle());
+  std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
+  random.FillMasks(mask.data(), W, Progress);
+  for (int y = 0; y < H; ++y) SelectPixels(Display.ScanLine(y), Image.ScanLine(y), mask.data(), W);
+}
+
+void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  TRandomStream random(Image.Handle());
+  const int c1 = random.Next(3);
+  int c2;
+  do {
+    c2 = random.Next(3);
+  } while (c2 == c1);
+  const int c3 = ~(c1 | c2) & 3;
+
+  TChannelWeights k{};
+  if (Progress <= 33) {
+    k[c1] = MulDiv(256, Progress, 33);
+  } else if (Progress <= 66) {
+    k[c1] = 256;
+    k[c2] = MulDiv(256, Progress - 33, 33);
+  } else {
+    k[c1] = k[c2] = 256;
+    k[c3] = MulDiv(256, Progress - 66, 33);
+  }
+  if (W > 0 && H > 0) BlendPixels(Display.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k);
+}
 
 }  // namespace fadrix

@@ -1,0 +1,519 @@
+// The frame loop: sequences, timing, threads, modes and the ends of a
+// transition.
+#include <atomic>
+
+#include "ControlTestSupport.h"
+
+namespace fadrix::test {
+namespace {
+
+std::vector<int> Range(int from, int to, int step) {
+  std::vector<int> out;
+  for (int p = from; step > 0 ? p <= to : p >= to; p += step) out.push_back(p);
+  return out;
+}
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct SequenceCase {
+  const char* Name;
+  int Step;
+  bool Reverse;
+  std::vector<int> Frames;
+};
+
+const SequenceCase kSequences[] = {
+    {"step6", 6, false, Concat(Range(6, 96, 6), {100})},
+    {"step6_back", 6, true, Concat(Range(94, 4, -6), {0})},
+    {"step3", 3, false, Concat(Range(3, 99, 3), {100})},
+    {"step100", 100, false, {100}},
+    {"step100_back", 100, true, {0}},
+};
+
+class SequenceTest : public ControlTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SequenceTest, FramesAndEventsInOrder) {
+  const bool threaded = GetParam();
+  for (const auto& c : kSequences) {
+    SCOPED_TRACE(c.Name);
+    ClearEvents();
+    Control->SetThreaded(threaded);
+    Control->SetStep(c.Step);
+    Control->SetReverse(c.Reverse);
+    SetPicture(8, 6, 0x00112233);
+    Control->Execute();
+    ASSERT_TRUE(RunToIdle());
+    EXPECT_EQ(ProgressOf("frame"), c.Frames);
+    std::vector<std::string> expected{"start"};
+    for (std::size_t i = 0; i < c.Frames.size(); ++i) expected.push_back("progress");
+    expected.push_back("complete");
+    expected.push_back("stop");
+    std::vector<std::string> names;
+    for (auto& e : Recorded(""))
+      if (e.Name != "frame") names.push_back(e.Name);
+    EXPECT_EQ(names, expected);
+    for (auto& e : Recorded("")) {
+      if (e.Name != "frame") {
+        EXPECT_TRUE(e.OnUIThread) << e.Name;
+      }
+    }
+    for (auto& e : Recorded("frame")) EXPECT_EQ(e.OnUIThread, !threaded);
+    if (!threaded) {
+      EXPECT_EQ(ProgressOf("progress"), c.Frames);
+    }
+    EXPECT_EQ(Control->Progress(), c.Reverse ? 0 : 100);
+    EXPECT_EQ(ActiveTimerCount(), 0);
+  }
+  EXPECT_EQ(ActivePeriodCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SequenceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Timed" : "Inline"; });
+
+// A clock the test moves by hand.
+std::atomic<DWORD> GFakeTick{0};
+DWORD FakeTick() { return GFakeTick.load(); }
+
+class FakeClockTest : public ControlTest {
+ protected:
+  FakeClockTest() { SetTickCountHook(&FakeTick); }
+  ~FakeClockTest() override { SetTickCountHook(nullptr); }
+};
+
+TEST_F(FakeClockTest, ExactTimingScalesTheStepByElapsedTime) {
+  Control->SetStep(4);
+  Control->SetDelay(40);
+  Control->SetManual(true);
+  SetPicture(8, 6, 0);
+  Control->Execute();
+  struct Step {
+    DWORD Tick;
+    bool Exact;
+    int Expected;
+  };
+  const Step steps[] = {
+      {1000, false, 4},        // plain step; the clock is read all the same
+      {1080, true, 12},        // 80 ms at Delay 40: twice the step
+      {1084, true, 12},        // 4 ms rounds to a step of 0
+      {1128, true, 16},        // 44 ms since the last tick, not 48: 4.4 -> 4
+      {0xFFFFFFF0u, false, 20},
+      {0x00000040u, true, 28},  // 80 ms across the wrap
+  };
+  for (const auto& s : steps) {
+    GFakeTick = s.Tick;
+    Control->SetExactTiming(s.Exact);
+    Control->Advance();
+    EXPECT_EQ(Control->Progress(), s.Expected) << "tick " << s.Tick;
+  }
+  Control->SetDelay(0);
+  GFakeTick = GFakeTick + 500;
+  Control->Advance();
+  EXPECT_EQ(Control->Progress(), 32) << "ExactTiming with Delay 0 takes Step";
+  Control->Stop();
+}
+
+struct CapsCase {
+  const char* Name;
+  TDevCapsHook Caps;
+  int Delay;
+  int ExpectedDelay;
+  bool TimerRuns;
+};
+
+MMRESULT CapsMax25(TIMECAPS* c) {
+  *c = {1, 25};
+  return TIMERR_NOERROR;
+}
+MMRESULT CapsMin50(TIMECAPS* c) {
+  *c = {50, 1000};
+  return TIMERR_NOERROR;
+}
+MMRESULT CapsFail(TIMECAPS*) { return TIMERR_NOCANDO; }
+
+const CapsCase kCaps[] = {
+    {"above_max", &CapsMax25, 40, 25, true},
+    {"below_min", &CapsMin50, 40, 50, true},
+    {"default_bounds", nullptr, 40, 40, true},
+    {"caps_unreadable", &CapsFail, 40, 0, false},
+};
+
+TEST_F(ControlTest, TimerStartClampsDelayToTheDeviceBounds) {
+  for (const auto& c : kCaps) {
+    SCOPED_TRACE(c.Name);
+    SetTimeDevCapsHook(c.Caps);
+    Control->SetDelay(c.Delay);
+    Control->SetStep(1);
+    SetPicture(4, 4, 0);
+    Control->Execute();
+    EXPECT_EQ(Control->Delay(), c.ExpectedDelay);
+    EXPECT_EQ(ActiveTimerCount(), c.TimerRuns ? 1 : 0);
+    if (!c.TimerRuns) {
+      // No timer: the transition waits at its start until stopped.
+      PumpFor(20);
+      EXPECT_TRUE(Control->Busy());
+      EXPECT_EQ(Control->Progress(), 0);
+    }
+    Control->Stop();
+    SetTimeDevCapsHook(nullptr);
+    EXPECT_EQ(Control->Delay(), c.ExpectedDelay) << "the clamp stays in the property";
+    EXPECT_EQ(ActiveTimerCount(), 0);
+    EXPECT_EQ(ActivePeriodCount(), 0);
+  }
+}
+
+TEST_F(ControlTest, ExecuteWithoutPictureOrWhileBusyDoesNothing) {
+  Control->Execute();
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_TRUE(Names().empty());
+
+  Control->SetManual(true);
+  SetPicture(4, 4, 0);
+  Control->Execute();
+  Control->Execute();
+  EXPECT_EQ(Count("start"), 1);
+  Control->Stop();
+}
+
+TEST_F(ControlTest, ManualModeIsPausedUntilAutomaticAgain) {
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "timed" : "inline");
+    ClearEvents();
+    Control->SetThreaded(threaded);
+    Control->SetManual(true);
+    SetPicture(6, 4, 0x000000FF);
+    Control->Execute();
+    EXPECT_TRUE(Control->Busy());
+    EXPECT_EQ(Count("start"), 1);
+    EXPECT_EQ(Count("progress"), 0);
+    EXPECT_EQ(Control->Progress(), 0);
+
+    const int framesBefore = Count("frame");
+    Control->SetProgress(50);
+    EXPECT_EQ(Count("frame"), framesBefore + 1);
+    EXPECT_EQ(Names().back(), "progress") << "raised at once";
+    EXPECT_TRUE(Recorded("progress").back().OnUIThread);
+    Control->SetProgress(50);
+    EXPECT_EQ(Count("frame"), framesBefore + 1) << "the same value again does nothing";
+    Control->SetProgress(150);
+    EXPECT_EQ(Control->Progress(), 100);
+    PumpFor(20);
+    EXPECT_TRUE(Control->Busy()) << "a paused transition never completes by itself";
+    EXPECT_EQ(Count("complete"), 0);
+
+    Control->SetManual(false);
+    ASSERT_TRUE(RunToIdle());
+    EXPECT_EQ(Count("complete"), 1);
+    EXPECT_EQ(Count("stop"), 1);
+    EXPECT_EQ(Control->Progress(), 100);
+    Control->SetManual(false);
+  }
+}
+
+TEST_F(ControlTest, ProgressWrittenWhileIdleDoesNothing) {
+  Control->SetProgress(30);
+  EXPECT_EQ(Control->Progress(), 0);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ControlTest, StopDuringTimedTransitionEndsAfterTheFrameInFlight) {
+  Control->SetStep(1);
+  Control->SetDelay(5);
+  std::atomic<bool> inFrame{false}, frameDone{false};
+  std::atomic<int> frames{0};
+  Control->OnAfterNewFrame = [&](TObject&, TBitmap&, TBitmap&) {
+    if (++frames == 3) {
+      inFrame = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      frameDone = true;
+    }
+  };
+  SetPicture(8, 8, 0);
+  Control->Execute();
+  ASSERT_TRUE(PumpUntil([&] { return inFrame.load(); }));
+  Control->Stop();
+  EXPECT_TRUE(frameDone) << "Stop returned while a frame was being composed";
+  const int atStop = frames;
+  EXPECT_FALSE(Control->Busy());
+  PumpFor(30);
+  EXPECT_EQ(frames, atStop) << "a frame followed Stop";
+  EXPECT_EQ(Count("complete"), 0);
+  EXPECT_EQ(Count("stop"), 1);
+  EXPECT_EQ(ActiveTimerCount(), 0);
+  Control->Stop();
+  EXPECT_EQ(Count("stop"), 1) << "Stop while idle";
+}
+
+TEST_F(ControlTest, StopFromAHandlerEndsTheInlineLoop) {
+  Control->SetThreaded(false);
+  Control->SetStep(10);
+  auto record = Control->OnProgress;
+  Control->OnProgress = [&](TObject& s) {
+    record(s);
+    if (Control->Progress() == 30) Control->Stop();
+  };
+  SetPicture(8, 8, 0);
+  Control->Execute();
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_EQ(ProgressOf("frame"), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(Count("stop"), 1);
+  EXPECT_EQ(Count("complete"), 0);
+  EXPECT_EQ(Control->Progress(), 30);
+}
+
+TEST_F(ControlTest, StopFromAHandlerDuringTheInlineWaitEndsTheLoop) {
+  Control->SetThreaded(false);
+  Control->SetStep(10);
+  Control->SetDelay(20);
+  int frames = 0;
+  Control->OnAfterNewFrame = [&](TObject&, TBitmap&, TBitmap&) {
+    // A message that a handler will answer with Stop during the wait.
+    if (++frames == 2) Window.PostMessage(WM_LBUTTONUP, 0, 0);
+  };
+  SetPicture(8, 8, 0);
+  // A click, as an application handler that runs during the wait.
+  Control->OnClick = [&](TObject&) { Control->Stop(); };
+  Control->Execute();
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(Count("stop"), 1);
+  EXPECT_EQ(Count("complete"), 0);
+}
+
+TEST_F(ControlTest, ManualFromAHandlerEndsTheInlineLoopAfterOneMoreFrame) {
+  Control->SetThreaded(false);
+  Control->SetStep(10);
+  Control->SetDelay(5);
+  Control->OnClick = [&](TObject&) { Control->SetManual(true); };
+  auto record = Control->OnAfterNewFrame;
+  Control->OnAfterNewFrame = [&](TObject& s, TBitmap& p, TBitmap& m) {
+    record(s, p, m);
+    if (Control->Progress() == 20) Window.PostMessage(WM_LBUTTONUP, 0, 0);
+  };
+  SetPicture(8, 8, 0);
+  Control->Execute();
+  EXPECT_TRUE(Control->Busy());
+  EXPECT_EQ(ProgressOf("frame"), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(Count("stop"), 0);
+  Control->Stop();
+  EXPECT_EQ(Count("stop"), 1);
+}
+
+TEST_F(ControlTest, WindowDestroyedDuringTheInlineLoop) {
+  Control->SetThreaded(false);
+  Control->SetStep(10);
+  auto record = Control->OnProgress;
+  Control->OnProgress = [&](TObject& s) {
+    record(s);
+    if (Control->Progress() == 40) Window.DestroyHandle();
+  };
+  SetPicture(8, 8, 0);
+  Control->Execute();
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_EQ(Count("stop"), 1);
+  EXPECT_EQ(Count("complete"), 0);
+}
+
+TEST_F(ControlTest, LateCompleteNeverEndsALaterTransition) {
+  Control->SetStep(100);
+  Control->SetDelay(2);
+  SetPicture(8, 8, 0);
+  Control->Execute();
+  // The timer reaches the end; its messages wait in the queue.
+  for (int i = 0; i < 500 && Window.QueuedMessages() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(Window.QueuedMessages(), 2);
+  Control->Stop();
+  Control->SetManual(true);
+  Control->Execute();  // the next transition, paused
+  PumpFor(20);
+  EXPECT_TRUE(Control->Busy());
+  EXPECT_EQ(Count("complete"), 0);
+  EXPECT_EQ(Count("stop"), 1);
+  EXPECT_EQ(Count("start"), 2);
+  Control->Stop();
+  EXPECT_EQ(Count("stop"), 2);
+}
+
+// Manual or Threaded changed while the timer thread composes: every frame of
+// the timer thread still reports on the user-interface thread.
+TEST_F(ControlTest, ProgressOfTimerFramesReachesTheUIThreadAfterModeChanges) {
+  for (int change = 0; change < 2; ++change) {
+    SCOPED_TRACE(change == 0 ? "manual" : "threaded");
+    ClearEvents();
+    Control->SetManual(false);
+    Control->SetThreaded(true);
+    Control->SetStep(2);
+    std::atomic<bool> inFrame{false}, release{false};
+    std::atomic<int> frames{0};
+    Control->OnAfterNewFrame = [&](TObject&, TBitmap&, TBitmap&) {
+      ++frames;
+      if (frames == 3) {
+        inFrame = true;
+        while (!release) std::this_thread::yield();
+      }
+    };
+    SetPicture(8, 8, 0);
+    Control->Execute();
+    ASSERT_TRUE(PumpUntil([&] { return inFrame.load(); }));
+    std::thread releaser([&] {
+      while (change == 0 ? !Control->Manual() : Control->Threaded()) std::this_thread::yield();
+      release = true;
+    });
+    if (change == 0) {
+      Control->SetManual(true);  // waits for the frame in flight
+    } else {
+      Control->SetThreaded(false);
+    }
+    releaser.join();
+    if (change == 0) {
+      PumpFor(20);
+      EXPECT_EQ(Count("progress"), frames.load());
+    } else {
+      ASSERT_TRUE(RunToIdle());
+      EXPECT_EQ(Count("progress"), frames.load());
+      EXPECT_EQ(Count("complete"), 1);
+    }
+    for (auto& e : Recorded("progress")) EXPECT_TRUE(e.OnUIThread);
+    Control->Stop();
+  }
+}
+
+TEST_F(ControlTest, ErrorInATimerFrameEndsTheTransitionAndIsReported) {
+  Control->SetStep(5);
+  Control->OnAfterNewFrame = [&](TObject&, TBitmap&, TBitmap&) {
+    if (Control->Progress() >= 20) throw std::runtime_error("frame failed");
+  };
+  SetPicture(8, 8, 0);
+  std::string reported;
+  Control->OnError = [&](TObject&, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      reported = x.what();
+    }
+  };
+  Control->Execute();
+  ASSERT_TRUE(RunToIdle());
+  EXPECT_EQ(reported, "frame failed");
+  EXPECT_EQ(ActiveTimerCount(), 0);
+  EXPECT_EQ(ActivePeriodCount(), 0);
+  EXPECT_EQ(Count("stop"), 0);
+  EXPECT_EQ(Count("complete"), 0);
+
+  // Without a handler the error leaves the message pump, as an inline one
+  // leaves Execute.
+  Control->OnError = nullptr;
+  Control->Execute();
+  EXPECT_THROW(RunToIdle(), std::runtime_error);
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_EQ(ActiveTimerCount(), 0);
+}
+
+TEST_F(ControlTest, ErrorInlineLeavesExecuteAndKeepsMedia) {
+  Control->SetThreaded(false);
+  Control->SetStep(50);
+  SetPicture(8, 8, 0x00FF0000);
+  Control->Execute();
+  ASSERT_FALSE(Control->Busy());
+  ClearEvents();
+  Control->OnCustomDraw = [](TObject&, TBitmap&, TBitmap&) { throw std::runtime_error("draw"); };
+  Control->OnAfterNewFrame = nullptr;
+  SetPicture(8, 8, 0x000000FF);
+  EXPECT_THROW(Control->Execute(), std::runtime_error);
+  EXPECT_FALSE(Control->Busy());
+  EXPECT_EQ(Count("stop"), 0);
+  EXPECT_EQ(Control->Media().Width(), 8);
+}
+
+TEST_F(ControlTest, DestroyedInTheMiddleOfATimedTransition) {
+  for (int round = 0; round < 20; ++round) {
+    Control->SetStep(1);
+    SetPicture(16, 16, 0);
+    Control->Execute();
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 4));
+    ClearEvents();
+    Control.reset();
+    // A frame in flight may finish; nothing is notified.
+    EXPECT_EQ(Count("stop") + Count("complete") + Count("progress"), 0);
+    EXPECT_EQ(ActiveTimerCount(), 0);
+    Control = std::make_unique<TTestFadrix>(Window);
+    Control->SetDelay(1);
+    Hook(*Control);
+  }
+  PumpFor(5);
+  EXPECT_EQ(Count("stop") + Count("complete") + Count("progress"), 0);
+}
+
+TEST_F(ControlTest, StyleZeroWithoutHandlerShowsTheOldPictureUntilTheEnd) {
+  Control->SetThreaded(false);
+  Control->SetStep(25);
+  SetPicture(6, 4, 0x00FF0000);
+  Control->Execute();  // from the background to blue
+  SetPicture(6, 4, 0x0000FF00);
+  std::vector<std::uint32_t> centre;
+  Control->OnAfterNewFrame = [&](TObject&, TBitmap&, TBitmap& screen) {
+    centre.push_back(screen.Pixel(3, 2) & 0xFFFFFF);
+  };
+  Control->Execute();
+  EXPECT_EQ(centre, (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF0000, 0x00FF00}));
+}
+
+TEST_F(ControlTest, ReverseEndsOnTheOldPicture) {
+  Control->SetThreaded(false);
+  Control->SetStep(50);
+  SetPicture(6, 4, 0x00FF0000);
+  Control->Execute();
+  Control->SetReverse(true);
+  SetPicture(6, 4, 0x0000FF00);
+  std::uint32_t startScreen = 0;
+  int startProgress = -1;
+  Control->OnStart = [&](TObject&, TBitmap&, TBitmap& screen) {
+    startScreen = Control->Media().Pixel(0, 0) & 0xFFFFFF;
+    startProgress = Control->Progress();
+    (void)screen;
+  };
+  Control->Execute();
+  EXPECT_EQ(startProgress, 100);
+  EXPECT_EQ(startScreen, 0xFF0000u);
+  EXPECT_EQ(Control->Progress(), 0);
+  EXPECT_EQ(Control->Media().Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+}
+
+struct StartCase {
+  const char* Name;
+  bool OverDraw;
+  int SecondW, SecondH;
+  bool FromLastFrame;
+};
+
+const StartCase kStarts[] = {
+    {"overdraw_same_size", true, 6, 4, true},
+    {"no_overdraw", false, 6, 4, false},
+    {"overdraw_other_size", true, 7, 4, false},
+};
+
+TEST_F(ControlTest, SecondTransitionStartsFromLastFrameOrBackground) {
+  for (const auto& c : kStarts) {
+    SCOPED_TRACE(c.Name);
+    Control = std::make_unique<TTestFadrix>(Window);
+    Control->SetThreaded(false);
+    Control->SetDelay(0);
+    Control->SetStep(100);
+    Control->SetColor(RGB(10, 20, 30));
+    Control->SetOverDraw(c.OverDraw);
+    std::uint32_t start = 0;
+    Control->OnStart = [&](TObject&, TBitmap&, TBitmap& screen) { start = screen.Pixel(0, 0) & 0xFFFFFF; };
+    SetPicture(6, 4, 0x00ABCDEF);
+    Control->Execute();
+    EXPECT_EQ(start, 0x000A141Eu) << "the first starts from the background";
+    SetPicture(c.SecondW, c.SecondH, 0x00123456);
+    Control->Execute();
+    EXPECT_EQ(start, c.FromLastFrame ? 0x00ABCDEFu : 0x000A141Eu);
+  }
+}
+
+}  // namespace
+}  // namespace fadrix::test
