@@ -58,7 +58,10 @@ void THeadlessWindow::SetBounds(int width, int height) {
 void THeadlessWindow::ResizeSurface() {
   TCanvasLock lock(FSurface.Canvas());
   FSurface.Canvas().Brush.Color = FColor;
-  FSurface.SetSize(ClientWidth(), ClientHeight());
+  // A surface with no pixels is kept 0 x 0 (resizing to 0 x h trips the
+  // bitmap's row copy).
+  const bool none = ClientWidth() == 0 || ClientHeight() == 0;
+  FSurface.SetSize(none ? 0 : ClientWidth(), none ? 0 : ClientHeight());
 }
 
 HDC THeadlessWindow::GetDC() {

@@ -182,10 +182,12 @@ void RectanglesAppearFromBottomAndDisappearToUp(TBitmap& Display, const TBitmap&
 }
 
 void CircularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
-  HRGN acc;
+  std::vector<HRGN> circles;
+  TShapeMaker shapes;
   for (const TRect& b : ShredCircles(W, H, Progress))
-    CombineInto(acc, CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), RGN_OR);
-  if (acc) RevealThroughRegion(Display, Image, W, H, std::move(acc));
+    circles.push_back(shapes.Ellipse(b.Left, b.Top, b.Right, b.Bottom));
+  HRGN rgn = CombineAll(std::move(circles), RGN_OR);
+  if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 
 void DiamondShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
