@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,6 +69,10 @@ std::uint32_t ClockSeed() {
   return std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+QString FolderWarning(const QString& folder) {
+  return folder + QStringLiteral("\nThe specified folder does not contain any supported image file.");
+}
+
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
@@ -77,9 +80,6 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   setWindowTitle(QStringLiteral("相册特效"));
   setFont(FormFont(14));
   InstallPictureLoader();
-  OnWarning = [this](const QString& text) {
-    QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Cancel);
-  };
   BuildLayout();
   ApplyControlSettings();
   BindHandlers();
@@ -309,6 +309,7 @@ void TMainForm::BuildLayout() {
 
   Timer = new QTimer(this);
   Timer->setInterval(1000);
+  Timer->setTimerType(Qt::PreciseTimer);
 }
 
 // The control's settings of the main window; the rest are its defaults.
@@ -429,7 +430,7 @@ void TMainForm::OpenFolder(const QString& NewFolder) {
                                     QDir::Name | QDir::IgnoreCase);
   names.removeIf([&](const QString& name) { return FUnreadable.contains(dir.filePath(name)); });
   if (names.isEmpty()) {
-    OnWarning(NewFolder + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+    ShowWarning(FolderWarning(NewFolder));
     return;
   }
   FFileNames = names;
@@ -475,7 +476,7 @@ void TMainForm::PrepareNextPicture() {
   FStatusPanels[1]->setText(QStringLiteral("Next: ") + FNextName);
   if (skipped && FFileNames.isEmpty()) {
     UpdateTimer();
-    OnWarning(FFolder + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+    ShowWarning(FolderWarning(FFolder));
   }
 }
 
