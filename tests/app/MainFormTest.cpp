@@ -327,6 +327,26 @@ TEST_F(MainFormTest, ManualModePausesFollowsTheSliderAndResumes) {
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormTest, ManualModeDuringATransitionPausesIt) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressDelay->setValue(40);
+  form.ShowNextPicture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Progress() >= 15; }, 5000));
+  form.rbProgressManual->click();
+  const int paused = f.Progress();
+  EXPECT_TRUE(f.Busy());
+  EXPECT_EQ(form.tbProgress->value(), paused);
+  QTest::qWait(300);
+  EXPECT_LE(int(f.Progress()), paused + 3);  // at most the frame in flight
+  EXPECT_TRUE(f.Busy());
+  form.rbProgressAuto->click();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(f.Progress(), 100);
+}
+
 // Unreadable pictures are named in the status bar and left out; the show goes
 // on. With nothing readable left, the folder warning and the cycle stops.
 TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
