@@ -59,19 +59,27 @@ double Percentile99(std::vector<double> v) {
 
 double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// A full-HD control of one style, Step 1, with a noise picture to show.
+struct TBenchControl {
+  THeadlessWindow Window{kW, kH};
+  TFadrix F{Window};
+  TBenchControl(int style, int delay) {
+    F.SetBounds(kW, kH);
+    Window.HandleNeeded();
+    Window.SetAutoPaint(false);
+    F.SetStyle(style);
+    F.SetStep(1);
+    F.SetDelay(std::uint16_t(delay));
+    F.SetOverDraw(false);
+    FillNoise(F.Picture().Bitmap(), 7);
+  }
+};
+
 void TimedTransition(benchmark::State& state) {
-  const int style = int(state.range(0));
   const int delay = 16;
-  THeadlessWindow window(kW, kH);
-  TFadrix f(window);
-  f.SetBounds(kW, kH);
-  window.HandleNeeded();
-  window.SetAutoPaint(false);
-  f.SetStyle(style);
-  f.SetStep(1);
-  f.SetDelay(delay);
-  f.SetOverDraw(false);
-  FillNoise(f.Picture().Bitmap(), 7);
+  TBenchControl bench(int(state.range(0)), delay);
+  THeadlessWindow& window = bench.Window;
+  TFadrix& f = bench.F;
 
   GMainThread = std::this_thread::get_id();
   SetTickCountHook(&NotingTick);
@@ -113,17 +121,10 @@ void TimedTransition(benchmark::State& state) {
 BENCHMARK(TimedTransition)->Arg(0)->Arg(1)->Arg(51)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void InlineFrame(benchmark::State& state) {
-  THeadlessWindow window(kW, kH);
-  TFadrix f(window);
-  f.SetBounds(kW, kH);
-  window.HandleNeeded();
-  window.SetAutoPaint(false);
+  TBenchControl bench(int(state.range(0)), 0);
+  TFadrix& f = bench.F;
   f.SetThreaded(false);
-  f.SetStyle(int(state.range(0)));
-  f.SetStep(1);
-  f.SetDelay(0);
   f.SetManual(true);
-  FillNoise(f.Picture().Bitmap(), 7);
   f.Execute();
   int p = 0;
   for (auto _ : state) {
