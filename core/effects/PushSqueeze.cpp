@@ -4,8 +4,8 @@
 // squeezed) inside Display, then a strip of Image fills what it uncovered.
 // The first transfer reads and writes one surface with overlapping blocks, and
 // must read the old frame as it stood before: the block copies rely on the
-// raster layer for that, the squeezes walk in an order that never overwrites a
-// line still to be read.
+// raster layer for that, the squeezes read each row from a copy or move rows
+// in an order that never overwrites one still to be read.
 #include "effects/PushSqueeze.h"
 
 #include <cstring>
@@ -21,47 +21,49 @@ void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
   BitBlt(d, x, y, w, h, d, sx, sy, SRCCOPY);
 }
 
-// Squeezes the whole old frame along one axis ('x': columns, 'y': rows) into
-// the L - E lines starting at `to` (0 or E), L being W or H.
-//
-// Shrinking by nearest neighbour takes for destination line k a source line
-// m(k) with k <= m(k) <= E + k, so the frame can be squeezed in place: toward
-// the far end walking from the far end, toward 0 walking from 0, each line is
-// written only after every line still to be read from it. The maps come from
-// the raster layer's own stretch rule; should a map ever break that order the
-// stretch goes through StretchBlt, which reads from a copy.
-void SqueezeOld(TBitmap& Display, int W, int H, char axis, int E, bool towardFarEnd) {
-  const int L = axis == 'x' ? W : H, n = L - E, to = towardFarEnd ? E : 0;
+// Squeezes the whole old frame into the L - E lines starting at `to` (0 or
+// E) along one axis ('x': columns, 'y': rows), L being W or H. The source
+// line of each destination line comes from the raster layer's stretch rule.
+void SqueezeOld(TBitmap& Display, int W, int H, char axis, int E, int to) {
+  const int L = axis == 'x' ? W : H, n = L - E;
   if (E <= 0 || n <= 0) return;
   std::vector<int> map(static_cast<std::size_t>(n));
   detail::StretchAxisMap(axis, L, n, 0, map);
-  bool inPlace = true;
-  for (int k = 0; k < n; ++k) inPlace = inPlace && (towardFarEnd ? map[k] <= to + k : map[k] >= k);
-  if (!inPlace) {
-    HDC d = Display.Canvas().Handle();
-    if (axis == 'x')
-      StretchBlt(d, to, 0, n, H, d, 0, 0, W, H, SRCCOPY);
-    else
+  if (axis == 'x') {
+    // Each row goes through a copy of itself, so no order of reading and
+    // writing matters.
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
+    const std::uint32_t* __restrict in = line.data();
+    const int* __restrict m = map.data();
+    for (int y = 0; y < H; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+      std::memcpy(line.data(), row, std::size_t(W) * 4);
+      std::uint32_t* __restrict out = row + to;
+      int k = 0;
+      for (; k + 4 <= n; k += 4) {
+        out[k] = in[m[k]];
+        out[k + 1] = in[m[k + 1]];
+        out[k + 2] = in[m[k + 2]];
+        out[k + 3] = in[m[k + 3]];
+      }
+      for (; k < n; ++k) out[k] = in[m[k]];
+    }
+    return;
+  }
+  // Rows move whole and in place. Shrinking by nearest neighbour takes for
+  // destination row k a source row m(k) with k <= m(k) <= E + k: toward the
+  // bottom walking up from the bottom, toward the top walking down from the
+  // top, each row is written only after every row still to be read from it.
+  // Should the rule ever break that order, StretchBlt reads from a copy.
+  const bool down = to > 0;
+  for (int k = 0; k < n; ++k)
+    if (down ? map[k] > to + k : map[k] < k) {
+      HDC d = Display.Canvas().Handle();
       StretchBlt(d, 0, to, W, n, d, 0, 0, W, H, SRCCOPY);
-    return;
-  }
-  const int first = towardFarEnd ? n - 1 : 0, step = towardFarEnd ? -1 : 1;
-  if (axis == 'y') {
-    for (int k = first; k >= 0 && k < n; k += step)
-      if (map[k] != to + k)
-        std::memcpy(Display.ScanLine(to + k), Display.ScanLine(map[k]), std::size_t(W) * 4);
-    return;
-  }
-  // Columns: each row goes through a copy of itself, which keeps the loop
-  // free of stores that later loads might depend on.
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
-  const std::uint32_t* __restrict in = line.data();
-  const int* __restrict m = map.data();
-  for (int y = 0; y < H; ++y) {
-    auto* __restrict row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
-    std::memcpy(line.data(), row, std::size_t(W) * 4);
-    for (int k = 0; k < n; ++k) row[to + k] = in[m[k]];
-  }
+      return;
+    }
+  for (int k = down ? n - 1 : 0; k >= 0 && k < n; k += down ? -1 : 1)
+    if (map[k] != to + k) std::memcpy(Display.ScanLine(to + k), Display.ScanLine(map[k]), std::size_t(W) * 4);
 }
 
 // Copies the w x h block at (sx, sy) of the new picture to (x, y).
@@ -82,12 +84,12 @@ void PushLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, 
 }
 
 void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, 'x', X, true);
+  SqueezeOld(Display, W, H, 'x', X, X);
   CopyNew(Display, Image, W - X, 0, X, H, 0, 0);
 }
 
 void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, 'x', X, false);
+  SqueezeOld(Display, W, H, 'x', X, 0);
   CopyNew(Display, Image, 0, 0, X, H, W - X, 0);
 }
 
@@ -102,12 +104,12 @@ void PushUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, in
 }
 
 void PushAndSqueezeDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 'y', Y, true);
+  SqueezeOld(Display, W, H, 'y', Y, Y);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, 0);
 }
 
 void PushAndSqueezeUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 'y', Y, false);
+  SqueezeOld(Display, W, H, 'y', Y, 0);
   CopyNew(Display, Image, 0, 0, W, Y, 0, H - Y);
 }
 
