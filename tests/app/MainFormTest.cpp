@@ -201,6 +201,19 @@ TEST_F(MainFormTest, FolderRules) {
   EXPECT_EQ(form.Folder(), other.Path());
 }
 
+// With the cycle off, a new folder loads its next picture but starts nothing.
+TEST_F(MainFormTest, NewFolderWhileTheCycleIsOffDoesNotStartIt) {
+  TPictureFolder first({"a.png"});
+  TPictureFolder second({"b.png"});
+  TMainForm form({first.Path()});
+  form.Timer->stop();
+  form.OpenFolder(second.Path());
+  EXPECT_EQ(form.NextName(), QStringLiteral("b.png"));
+  EXPECT_FALSE(form.Timer->isActive());
+  form.UpdateTimer();
+  EXPECT_TRUE(form.Timer->isActive());
+}
+
 TEST_F(MainFormTest, MissingStartFolderReportsAndLeavesTheTimerOff) {
   TMainForm form({QStringLiteral("/nonexistent/fadrix/photos")});
   ASSERT_EQ(Errors.size(), 1);
