@@ -5,6 +5,7 @@
 
 #include "Frame.h"
 #include "Options.h"
+#include "Run.h"
 #include "effects/Effect.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
       List();
       return 0;
     }
+    if (args[0] == "--run") return RunTransition(ParseRunJob({args.begin() + 1, args.end()}));
     if (args[0] == "--batch") {
       if (args.size() != 2) throw EUsageError(args.size() < 2 ? "missing value for --batch" : "--batch takes one file");
       return RunBatch(args[1]);

@@ -1,0 +1,46 @@
+// DODave: the slideshow program.
+//
+//   DODave [FOLDER]
+//
+// Shows the pictures of FOLDER, or of the Photos folder beside the program.
+// Without an argument a splash window plays first.
+#include <QApplication>
+
+#include "app/ErrorReport.h"
+#include "app/MainForm.h"
+#include "app/Picture.h"
+#include "app/SplashForm.h"
+
+namespace {
+
+// An error that escapes an event handler is reported and the program goes on.
+class TApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (...) {
+      fadrix::app::ReportError(std::current_exception());
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
+  fadrix::app::InstallPictureLoader();
+  const QStringList arguments = QApplication::arguments().mid(1);
+  auto splash = fadrix::app::ShowSplash(arguments);
+  int result;
+  {
+    fadrix::app::TMainForm form(arguments);
+    splash.reset();
+    form.show();
+    result = app.exec();
+  }
+  return result;
+}

@@ -1,0 +1,170 @@
+// TMainForm: the slideshow's main window.
+//
+// It keeps the sorted picture names of one folder and always has the upcoming
+// picture loaded into the control before it is needed. The window timer
+// drives the show: a tick stops a running transition, picks the next effect,
+// names the picture in the status bar and starts the transition; the
+// control's OnStart switches the timer off and loads the picture after it,
+// OnStop switches it on again, so the display interval runs from the end of
+// one transition to the start of the next.
+//
+// A picture that cannot be loaded is named in the status bar with the reason
+// and left out of the show for the rest of the run; the show goes on with the
+// others and stops (with the folder warning) only when none is left.
+//
+// The left panel writes the control's settings; a double click on the
+// picture shows it over the whole screen, a second one or Escape returns.
+#pragma once
+
+#include <QMainWindow>
+#include <QSet>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QFrame;
+
+namespace fadrix {
+class TFadrix;
+}
+
+namespace fadrix::app {
+
+class TFadrixWindow;
+
+// The application's title, used for its message boxes.
+inline constexpr const char* ApplicationTitle = "TFadrix Demo";
+
+// Sizes of the window are designed at 120 pixels per inch; this gives them
+// for the screen's logical resolution.
+int ScaleToScreen(int designPixels);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `arguments`: the command line without the program name.
+  explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TFadrix& Fadrix() const;
+  TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
+
+  // Routines of the slideshow.
+  void OpenFolder(const QString& NewFolder);
+  void PrepareNextPicture();
+  void ShowNextPicture();
+  void UpdateTimer();
+  void ShowFullScreen(bool Value);
+
+  // Handlers, as the controls and the control call them.
+  void TimerTimer();
+  void FadrixStart();
+  void FadrixStop();
+  void FadrixProgress();
+  void FadrixDblClick();
+  void FormKeyDown(int& Key);
+  void cbStyleChange();
+  void rbProgressAutoClick();
+  void rbProgressManualClick();
+  void edtProgressStepChange();
+  void edtProgressDelayChange();
+  void ckExactTimingClick();
+  void ckThreadedClick();
+  void ckOverDrawClick();
+  void ckCenterClick();
+  void ckStretchClick();
+  void ckProportionalClick();
+  void tbProgressChange();
+  void tbDisplayIntervalChange();
+  void cbBackgroundModeChange();
+  void btnChangeBackgroundClick();
+  void edtFrameWidthChange();
+  void btnChangeFrameColorClick();
+  void btnChangePathClick();
+
+  // State of the show.
+  const QStringList& FileNames() const { return FFileNames; }
+  const QString& Folder() const { return FFolder; }
+  const QString& CurrentName() const { return FCurrentName; }
+  const QString& NextName() const { return FNextName; }
+  QString StatusText(int panel) const;
+  // The report of pictures left out of the show (empty when none).
+  QString SkippedText() const;
+
+  // Components, by their names in the window's layout.
+  QTimer* Timer;
+  QFrame* Bevel1;
+  QWidget* Panel1;
+  QGroupBox* GroupBox1;
+  QPushButton* Button1;
+  QTabWidget* PageControl;
+  QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
+  QLabel* lblStyle;
+  QLabel* lblStyleNo;
+  QComboBox* cbStyle;
+  QGroupBox* rgStyleControl;
+  QButtonGroup* rgStyleControlItems;
+  QGroupBox* gbProgressControl;
+  QRadioButton* rbProgressAuto;
+  QLabel* lblProgressStep;
+  QSpinBox* edtProgressStep;  // edit box and up-down in one
+  QLabel* lblProgressDelay;
+  QSpinBox* edtProgressDelay;
+  QCheckBox* ckExactTiming;
+  QCheckBox* ckThreaded;
+  QRadioButton* rbProgressManual;
+  QSlider* tbProgress;
+  QGroupBox* gbImagePlacement;
+  QCheckBox* ckCenter;
+  QCheckBox* ckStretch;
+  QCheckBox* ckProportional;
+  QGroupBox* gbBackground;
+  QLabel* lblBackgroundMode;
+  QComboBox* cbBackgroundMode;
+  QPushButton* btnChangeBackground;
+  QGroupBox* gbFrame;
+  QLabel* lblFrameWidth;
+  QSpinBox* edtFrameWidth;
+  QPushButton* btnChangeFrameColor;
+  QPushButton* btnChangePath;
+  QCheckBox* ckOverDraw;
+  QLabel* lblDisplayInterval;
+  QLabel* lblDisplayIntervalValue;
+  QSlider* tbDisplayInterval;
+  QLabel* Label1;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void FormCreate(const QStringList& arguments);
+  void BuildLayout();
+  void BindHandlers();
+  void ApplyControlSettings();
+  void ApplyProgressMode();
+  void ReportSkipped(const QString& name, const QString& reason);
+
+  TFadrixWindow* FFadrixWindow;
+  QHBoxLayout* FClientLayout;
+  QLabel* FStatusPanels[4];
+  QLabel* FSkipped;
+
+  QStringList FFileNames;
+  QString FFolder;
+  QString FCurrentName;
+  QString FNextName;
+  QSet<QString> FUnreadable;  // full paths that failed to load in this run
+};
+
+}  // namespace fadrix::app
