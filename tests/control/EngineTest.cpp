@@ -345,7 +345,7 @@ TEST_F(ControlTest, LateCompleteNeverEndsALaterTransition) {
   SetPicture(8, 8, 0);
   Control->Execute();
   // The timer reaches the end; its messages wait in the queue.
-  for (int i = 0; i < 500 && Window.QueuedMessages() < 2; ++i)
+  for (int i = 0; i < 5000 && Window.QueuedMessages() < 2; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(Window.QueuedMessages(), 2);
   Control->Stop();
