@@ -235,8 +235,10 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   TRect FPicRect;
   std::atomic<bool> FStopping{false};
   bool FOldFromBackground = false;
-  std::unique_ptr<TBitmap> FOldPic;
-  std::unique_ptr<TBitmap> FPic;
+  // Shared so that a frame in progress keeps them while a handler stops the
+  // transition under it.
+  std::shared_ptr<TBitmap> FOldPic;
+  std::shared_ptr<TBitmap> FPic;
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
