@@ -58,7 +58,10 @@ void THeadlessWindow::SetBounds(int width, int height) {
 void THeadlessWindow::ResizeSurface() {
   TCanvasLock lock(FSurface.Canvas());
   FSurface.Canvas().Brush.Color = FColor;
-  FSurface.SetSize(ClientWidth(), ClientHeight());
+  // A surface with no pixels is kept 0 x 0 (resizing to 0 x h trips the
+  // bitmap's row copy).
+  const bool none = ClientWidth() == 0 || ClientHeight() == 0;
+  FSurface.SetSize(none ? 0 : ClientWidth(), none ? 0 : ClientHeight());
 }
 
 HDC THeadlessWindow::GetDC() {
@@ -71,7 +74,7 @@ void THeadlessWindow::ReleaseDC(HDC dc) {
   if (!dc) return;
   TRect painted = dc->TakeDirtyRect();
   delete dc;
-  Present(painted);
+  Present(painted, pkFrame);
   FSurface.Canvas().Unlock();
 }
 
@@ -94,12 +97,12 @@ void THeadlessWindow::EndPaint(const TPaintStruct& ps) {
   if (!ps.DC) return;
   TRect painted = ps.DC->TakeDirtyRect();
   delete ps.DC;
-  Present(painted);
+  Present(painted, pkRepaint);
   FSurface.Canvas().Unlock();
 }
 
-void THeadlessWindow::Present(TRect painted) {
-  if (OnPresent) OnPresent(painted);
+void THeadlessWindow::Present(TRect painted, TPresentKind kind) {
+  if (OnPresent) OnPresent(painted, kind);
 }
 
 void THeadlessWindow::ValidateRect(const TRect* rect) {

@@ -34,14 +34,15 @@ void TCustomFadrix::UpdateDisplayRect() {
 void TCustomFadrix::CaptureBackground() {
   std::lock_guard frame(FFrameLock);
   if (!FOldPic) return;
-  TBitmap back(std::max(FDisplayRect.Width(), 0), std::max(FDisplayRect.Height(), 0));
-  HDC dc = back.Canvas().Handle();
-  // Client coordinates fall onto the bitmap, so tiles line up with those
-  // painted around the picture.
-  SetViewportOrgEx(dc, -FDisplayRect.Left, -FDisplayRect.Top, nullptr);
-  PaintBackground(back.Canvas(), FWindow.ClientRect());
-  SetViewportOrgEx(dc, 0, 0, nullptr);
-  {
+  // Nothing lies behind an empty display rectangle; OldPic keeps its pixels.
+  if (!FDisplayRect.IsEmpty()) {
+    TBitmap back(FDisplayRect.Width(), FDisplayRect.Height());
+    HDC dc = back.Canvas().Handle();
+    // Client coordinates fall onto the bitmap, so tiles line up with those
+    // painted around the picture.
+    SetViewportOrgEx(dc, -FDisplayRect.Left, -FDisplayRect.Top, nullptr);
+    PaintBackground(back.Canvas(), FWindow.ClientRect());
+    SetViewportOrgEx(dc, 0, 0, nullptr);
     TCanvasLock lock(FOldPic->Canvas());
     FOldPic->Canvas().StretchDraw(FPicRect, back);
   }

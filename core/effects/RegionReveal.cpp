@@ -2,20 +2,6 @@
 
 namespace fadrix {
 
-namespace {
-// Leaves the surface unclipped however the copy ends.
-class TClipGuard {
- public:
-  explicit TClipGuard(HDC dc) : FDC(dc) {}
-  ~TClipGuard() { SelectClipRgn(FDC, nullptr); }
-  TClipGuard(const TClipGuard&) = delete;
-  TClipGuard& operator=(const TClipGuard&) = delete;
-
- private:
-  HDC FDC;
-};
-}  // namespace
-
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
   HDC d = Display.Canvas().Handle();
   TClipGuard guard(d);

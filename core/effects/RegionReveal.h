@@ -7,6 +7,19 @@
 
 namespace fadrix {
 
+// Removes the clip of a device context when it leaves scope, however the
+// drawing in between ends.
+class TClipGuard {
+ public:
+  explicit TClipGuard(HDC dc) : FDC(dc) {}
+  ~TClipGuard() { SelectClipRgn(FDC, nullptr); }
+  TClipGuard(const TClipGuard&) = delete;
+  TClipGuard& operator=(const TClipGuard&) = delete;
+
+ private:
+  HDC FDC;
+};
+
 // Copies Image (0, 0, W, H) onto Display at (0, 0) with Rgn as the clip, then
 // removes the clip and releases Rgn, on every path. A null Rgn selects no
 // clip, so the whole picture is copied: callers that must draw nothing then
