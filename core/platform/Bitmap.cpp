@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -165,7 +167,16 @@ void TBitmap::SetSize(int width, int height) {
   if (width < 0 || height < 0) throw EFadrixError("Invalid bitmap size");
   if (width == FWidth && height == FHeight) return;
   std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
-  std::unique_ptr<std::uint8_t[]> bits(bytes ? new std::uint8_t[bytes] : nullptr);
+  std::unique_ptr<std::uint8_t[]> bits;
+  try {
+    // Past 2^31 pixels (8 GB) no allocation is tried.
+    if (std::size_t(width) * std::size_t(height) > (std::size_t(1) << 31)) throw std::bad_alloc();
+    if (bytes) bits.reset(new std::uint8_t[bytes]);
+  } catch (const std::bad_alloc&) {
+    // The bitmap keeps its size and pixels.
+    throw EFadrixError("Not enough memory for a bitmap of " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels");
+  }
   int oldW = FWidth, oldH = FHeight;
   std::unique_ptr<std::uint8_t[]> old = std::move(FBits);
   FBits = std::move(bits);
@@ -182,7 +193,7 @@ void TBitmap::SetSize(int width, int height) {
       std::memcpy(row, src, std::size_t(keepW) * 4);
       from = keepW;
     }
-    std::fill(row + from, row + width, fill);
+    if (width > from) FillPixels(row + from, std::size_t(width - from), fill);
   }
   // A resize resets what the surface's DC knows about the old size.
   FCanvas->Handle()->SetClip(nullptr);

@@ -73,12 +73,14 @@ class TRegion {
 
 template <typename F>
 void TRegion::ForEachRect(const TRect& within, F&& f) const {
-  Visit(within, false, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); }, &f);
+  Visit(within, false, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
 
 template <typename F>
 void TRegion::ForEachRectReversed(const TRect& within, F&& f) const {
-  Visit(within, true, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); }, &f);
+  Visit(within, true, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
 
 HRGN CreateRectRgn(int l, int t, int r, int b);

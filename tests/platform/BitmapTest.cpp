@@ -90,6 +90,10 @@ TEST(Bitmap, ResizeKeepsTheOverlapAndFillsWithTheBrush) {
   EXPECT_EQ(b.Pixel(1, 1), 0x00010203u);
   EXPECT_THROW(b.SetSize(-1, 2), EFadrixError);
   EXPECT_EQ(b.Width(), 2);
+  // Far more than any machine holds: a clear error, the bitmap unchanged.
+  EXPECT_THROW(b.SetSize(2000000000, 2000000000), EFadrixError);
+  EXPECT_EQ(b.Width(), 2);
+  EXPECT_EQ(b.Pixel(1, 1), 0x00010203u);
 }
 
 TEST(Bitmap, TinySurfacesTakeTransfers) {
