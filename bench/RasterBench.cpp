@@ -91,6 +91,13 @@ void BM_StretchEnlargeColumns(benchmark::State& state) {  // expand: 960 columns
 }
 BENCHMARK(BM_StretchEnlargeColumns);
 
+void BM_StretchEnlargeColumns1_5(benchmark::State& state) {  // 1280 columns -> 1920
+  TFrames& f = Frames();
+  for (auto _ : state) StretchBlt(f.D(), 0, 0, kW, kH, f.S(), 0, 0, 1280, kH, SRCCOPY);
+  SetBytes(state);
+}
+BENCHMARK(BM_StretchEnlargeColumns1_5);
+
 void BM_StretchShrink(benchmark::State& state) {  // 2x too large a source window -> frame
   TFrames& f = Frames();
   TBitmap big(2 * kW, 2 * kH);
