@@ -21,6 +21,11 @@
 //
 // Scalars that the timer thread reads or writes are atomics; the bitmaps and
 // rectangles it reads change only under FrameLock or while no timer runs.
+//
+// Execute, Stop, Clear and the setters belong to the user-interface thread.
+// Stopping the timer waits for a frame in flight, so they must not be called
+// from a frame handler on the timer thread, nor while the calling thread
+// holds FrameLock while a timer runs.
 #pragma once
 
 #include <atomic>
