@@ -204,8 +204,14 @@ class TBitmap : public TGraphic {
 
 // Block transfers. Coordinates are logical (the viewport origin of each DC is
 // added). The destination is cut to its surface and clip; scaling is computed
-// on the whole block. Source and destination may be one surface and overlap:
-// the result is that of reading the whole source first. Only SRCCOPY exists.
+// on the whole block. Destination pixels whose source pixel lies off the
+// source surface keep what they had: nothing is read outside a bitmap.
+// Source and destination may be one surface and overlap: the result is that
+// of reading the whole source first. Only SRCCOPY exists; every stretch mode
+// takes one source pixel per destination pixel (COLORONCOLOR's rule).
+// A negative BitBlt size mirrors the block on both sides, as the platform's
+// does. The calls keep per-thread scratch space, so a frame's calls do not
+// allocate; two threads may draw at once into different bitmaps.
 bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop);
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop);
