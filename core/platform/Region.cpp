@@ -163,7 +163,7 @@ std::vector<TRect> TRegion::Rects() const {
   return out;
 }
 
-void TRegion::Visit(const TRect& within, bool reversed, TVisit visit, void* context) const {
+void TRegion::Visit(const TRect& within, TVisit visit, void* context) const {
   if (within.IsEmpty()) return;
   int n = 0;
   const pixman_box32_t* b = pixman_region32_rectangles(&FImpl->r, &n);
@@ -177,11 +177,7 @@ void TRegion::Visit(const TRect& within, bool reversed, TVisit visit, void* cont
     TRect r = fadrix::IntersectRect(ToRect(x), within);
     if (!r.IsEmpty()) visit(context, r);
   };
-  if (!reversed) {
-    for (const pixman_box32_t* p = first; p != last; ++p) each(*p);
-  } else {
-    for (const pixman_box32_t* p = last; p != first;) each(*--p);
-  }
+  for (const pixman_box32_t* p = first; p != last; ++p) each(*p);
 }
 
 void TRegion::Offset(int dx, int dy) { pixman_region32_translate(&FImpl->r, dx, dy); }

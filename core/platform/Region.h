@@ -49,9 +49,6 @@ class TRegion {
   // clipped to it, top to bottom and left to right. Allocates nothing.
   template <typename F>
   void ForEachRect(const TRect& within, F&& f) const;
-  // The same, bottom to top and right to left.
-  template <typename F>
-  void ForEachRectReversed(const TRect& within, F&& f) const;
 
   void Offset(int dx, int dy);
   void Combine(const TRegion& other, TCombineMode mode);
@@ -67,19 +64,13 @@ class TRegion {
 
  private:
   using TVisit = void (*)(void* context, const TRect& r);
-  void Visit(const TRect& within, bool reversed, TVisit visit, void* context) const;
+  void Visit(const TRect& within, TVisit visit, void* context) const;
   std::unique_ptr<Impl> FImpl;
 };
 
 template <typename F>
 void TRegion::ForEachRect(const TRect& within, F&& f) const {
-  Visit(within, false, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); },
-        const_cast<void*>(static_cast<const void*>(std::addressof(f))));
-}
-
-template <typename F>
-void TRegion::ForEachRectReversed(const TRect& within, F&& f) const {
-  Visit(within, true, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); },
+  Visit(within, [](void* c, const TRect& r) { (*static_cast<std::remove_reference_t<F>*>(c))(r); },
         const_cast<void*>(static_cast<const void*>(std::addressof(f))));
 }
 
