@@ -356,8 +356,20 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* xm, int 
 #endif
     for (; x < right; ++x) out[x] = in[from--];
   } else {
-    // Hardware gathers measured slower here than plain loads.
-    for (int x = left; x < right; ++x) out[x] = in[xm[x]];
+    // Loads first, then stores: the rows never overlap here (a row that
+    // reads itself goes through a copy). Hardware gathers measured slower.
+    std::uint32_t* __restrict o = out;
+    const std::uint32_t* __restrict i = in;
+    const int* __restrict m = xm;
+    int x = left;
+    for (; x + 4 <= right; x += 4) {
+      std::uint32_t p0 = i[m[x]], p1 = i[m[x + 1]], p2 = i[m[x + 2]], p3 = i[m[x + 3]];
+      o[x] = p0;
+      o[x + 1] = p1;
+      o[x + 2] = p2;
+      o[x + 3] = p3;
+    }
+    for (; x < right; ++x) o[x] = i[m[x]];
   }
 }
 
