@@ -294,18 +294,22 @@ void TMainForm::BuildLayout() {
     FStatusPanels[i] = new QLabel(bar);
     FStatusPanels[i]->setFrameShape(QFrame::Panel);
     FStatusPanels[i]->setFrameShadow(QFrame::Sunken);
-    if (i < 3)
+    if (i < 3) {
       FStatusPanels[i]->setFixedWidth(S(widths[i]));
-    else
+    } else {
+      // The last panel takes the rest of the bar, cutting a long folder name.
+      FStatusPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       FStatusPanels[i]->setMinimumWidth(S(widths[i]));
+    }
     bar->addWidget(FStatusPanels[i], i == 3 ? 1 : 0);
   }
   FStatusPanels[2]->setAlignment(Qt::AlignCenter);
+  // Pictures left out of the show; shares the rest of the bar while shown.
   FSkipped = new QLabel(bar);
   FSkipped->setStyleSheet(QStringLiteral("color: #b00000"));
-  FSkipped->setMaximumWidth(S(420));
+  FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSkipped->hide();
-  bar->addPermanentWidget(FSkipped);
+  bar->addWidget(FSkipped, 1);
 
   Timer = new QTimer(this);
   Timer->setInterval(1000);
@@ -437,6 +441,7 @@ void TMainForm::OpenFolder(const QString& NewFolder) {
   FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
   FStatusPanels[2]->setText(QString::number(names.size()) + QStringLiteral(" Image(s)"));
   FStatusPanels[3]->setText(QStringLiteral("Folder: ") + NewFolder);
+  FStatusPanels[3]->setToolTip(NewFolder);
   FSkipped->clear();
   FSkipped->hide();
   PrepareNextPicture();

@@ -41,9 +41,7 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
     if (start < lo || start > hi) last = first - 1;
     return;
   }
-  if (step < 0) {
-    std::swap(lo, hi);
-  }
+  if (step < 0) std::swap(lo, hi);
   first = std::max(first, CeilDiv(lo - start, step));
   last = std::min(last, FloorDiv(hi - start, step));
 }
@@ -51,7 +49,7 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // Copies one run of a row: out[k] = image[(q >> 16) * Wd + (p >> 16)] for
 // k = 0 .. count - 1, p and q stepping by C and S. The caller has made sure
 // that every p lies in 0 .. Wd * 65536 - 1 and every q in 0 .. Ht * 65536 - 1.
-void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, int Ht, std::int64_t p,
+void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unused]] int Ht, std::int64_t p,
              std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count) {
   std::int64_t k = 0;
 #if defined(__SSE2__)
@@ -81,7 +79,6 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, int Ht, std
     assert(p >= 0 && (p >> 16) < Wd && q >= 0 && (q >> 16) < Ht);
     out[k] = image[(q >> 16) * Wd + (p >> 16)];
   }
-  (void)Ht;
 }
 
 }  // namespace

@@ -190,9 +190,10 @@ void SelectPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict S
     if (mask[i]) std::memcpy(Dst + 4 * i, Src + 4 * i, 4);
 }
 
-void AssertFrame(const TBitmap& Display, const TBitmap& Image, int W, int H) {
+// The pixel walks below trust the caller that both bitmaps are W x H.
+void AssertFrame([[maybe_unused]] const TBitmap& Display, [[maybe_unused]] const TBitmap& Image,
+                 [[maybe_unused]] int W, [[maybe_unused]] int H) {
   assert(Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
-  (void)Display, (void)Image, (void)W, (void)H;
 }
 
 }  // namespace

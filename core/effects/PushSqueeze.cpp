@@ -8,6 +8,8 @@
 // in an order that never overwrites one still to be read.
 #include "effects/PushSqueeze.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -21,24 +23,28 @@ void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
   BitBlt(d, x, y, w, h, d, sx, sy, SRCCOPY);
 }
 
-// Squeezes the whole old frame into the L - E lines starting at `to` (0 or
-// E) along one axis ('x': columns, 'y': rows), L being W or H. The source
-// line of each destination line comes from the raster layer's stretch rule.
-void SqueezeOld(TBitmap& Display, int W, int H, char axis, int E, int to) {
-  const int L = axis == 'x' ? W : H, n = L - E;
-  if (E <= 0 || n <= 0) return;
+// "Push and squeeze" sideways, both transfers row by row: the whole old row
+// squeezed into its W - X columns at the far side from the new strip, and
+// the X columns of the new row beside it. The two write different columns
+// and the strip reads only Image, so taking them a row at a time gives the
+// frame of the two whole transfers while each row is in cache. The old row
+// is read from a copy of itself; which source column each column takes
+// comes from the raster layer's stretch rule.
+void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right) {
+  assert(X <= W && Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
+  if (X <= 0) return;
+  const int n = std::max(W - X, 0);  // columns left to the old picture
+  const int oldTo = right ? X : 0, newFrom = right ? W - X : 0, newTo = right ? 0 : W - X;
   std::vector<int> map(static_cast<std::size_t>(n));
-  detail::StretchAxisMap(axis, L, n, 0, map);
-  if (axis == 'x') {
-    // Each row goes through a copy of itself, so no order of reading and
-    // writing matters.
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
-    const std::uint32_t* __restrict in = line.data();
-    const int* __restrict m = map.data();
-    for (int y = 0; y < H; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+  detail::StretchAxisMap('x', W, n, 0, map);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
+  const std::uint32_t* __restrict in = line.data();
+  const int* __restrict m = map.data();
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+    if (n > 0) {
       std::memcpy(line.data(), row, std::size_t(W) * 4);
-      std::uint32_t* __restrict out = row + to;
+      std::uint32_t* __restrict out = row + oldTo;
       int k = 0;
       for (; k + 4 <= n; k += 4) {
         out[k] = in[m[k]];
@@ -48,13 +54,22 @@ void SqueezeOld(TBitmap& Display, int W, int H, char axis, int E, int to) {
       }
       for (; k < n; ++k) out[k] = in[m[k]];
     }
-    return;
+    std::memcpy(row + newTo, Image.ScanLine(y) + 4 * newFrom, std::size_t(W - n) * 4);
   }
-  // Rows move whole and in place. Shrinking by nearest neighbour takes for
-  // destination row k a source row m(k) with k <= m(k) <= E + k: toward the
-  // bottom walking up from the bottom, toward the top walking down from the
-  // top, each row is written only after every row still to be read from it.
-  // Should the rule ever break that order, StretchBlt reads from a copy.
+}
+
+// Squeezes the whole old frame into the H - Y rows starting at `to` (0 or
+// Y), moving whole rows in place. Shrinking by nearest neighbour takes for
+// destination row k a source row m(k) with k <= m(k) <= Y + k: toward the
+// bottom walking up from the bottom, toward the top walking down from the
+// top, each row is written only after every row still to be read from it.
+// Which row each row takes comes from the raster layer's stretch rule; should
+// that rule ever break the order, StretchBlt reads from a copy.
+void SqueezeRows(TBitmap& Display, int W, int H, int Y, int to) {
+  const int n = H - Y;
+  if (Y <= 0 || n <= 0) return;
+  std::vector<int> map(static_cast<std::size_t>(n));
+  detail::StretchAxisMap('y', H, n, 0, map);
   const bool down = to > 0;
   for (int k = 0; k < n; ++k)
     if (down ? map[k] > to + k : map[k] < k) {
@@ -84,13 +99,11 @@ void PushLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, 
 }
 
 void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, 'x', X, X);
-  CopyNew(Display, Image, W - X, 0, X, H, 0, 0);
+  SqueezeSideways(Display, Image, W, H, X, true);
 }
 
 void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, 'x', X, 0);
-  CopyNew(Display, Image, 0, 0, X, H, W - X, 0);
+  SqueezeSideways(Display, Image, W, H, X, false);
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
@@ -104,12 +117,12 @@ void PushUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, in
 }
 
 void PushAndSqueezeDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 'y', Y, Y);
+  SqueezeRows(Display, W, H, Y, Y);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, 0);
 }
 
 void PushAndSqueezeUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 'y', Y, 0);
+  SqueezeRows(Display, W, H, Y, 0);
   CopyNew(Display, Image, 0, 0, W, Y, 0, H - Y);
 }
 

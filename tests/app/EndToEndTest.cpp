@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -95,14 +96,16 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
 
   // Window mode: the picture area is yellow around the pictures, and the
   // screen keeps changing while the show runs.
-  QList<QImage> shots;
-  for (int i = 0; i < 6; ++i) {
-    QTest::qWait(700);
+  QList<QImage> shots{Screenshot()};
+  int changes = 0;
+  QElapsedTimer t;
+  t.start();
+  while (changes < 3 && t.elapsed() < 15000) {
+    QTest::qWait(400);
     shots << Screenshot();
+    changes += shots.last() != shots[shots.size() - 2];
   }
   ASSERT_FALSE(shots.last().isNull());
-  int changes = 0;
-  for (int i = 1; i < shots.size(); ++i) changes += shots[i] != shots[i - 1];
   EXPECT_GE(changes, 3);
   EXPECT_GT(CountYellow(shots.last()), 1000);
   EXPECT_FALSE(IsYellow(shots.last().pixel(3, 3)));  // the desktop outside the window
@@ -120,23 +123,21 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
   const int cx = wx + ww * 3 / 4, cy = wy + wh / 8;  // right part, near the top: yellow
   Run(QStringLiteral("xdotool"), {"mousemove", QString::number(cx), QString::number(cy)});
   Run(QStringLiteral("xdotool"), {"click", "--repeat", "2", "--delay", "60", "1"});
-  QTest::qWait(800);
-  QImage full = Screenshot();
-  EXPECT_TRUE(IsYellow(full.pixel(3, 3))) << "the corner is not covered";
+  QImage full;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IsYellow((full = Screenshot()).pixel(3, 3)); }, 8000))
+      << "the corner is not covered";
   EXPECT_TRUE(IsYellow(full.pixel(1020, 764)));
   EXPECT_GT(CountYellow(full), CountYellow(shots.last()));
 
   Run(QStringLiteral("xdotool"), {"key", "Escape"});
-  QTest::qWait(800);
-  QImage back = Screenshot();
-  EXPECT_FALSE(IsYellow(back.pixel(3, 3))) << "Escape did not return to the window";
+  QImage back;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !IsYellow((back = Screenshot()).pixel(3, 3)); }, 8000))
+      << "Escape did not return to the window";
   EXPECT_GT(CountYellow(back), 1000);
 
   // The damaged files did not stop the show.
-  QImage later1 = Screenshot();
-  QTest::qWait(2500);
-  QImage later2 = Screenshot();
-  EXPECT_NE(later1, later2);
+  const QImage later = Screenshot();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Screenshot() != later; }, 8000));
   EXPECT_EQ(FApp.state(), QProcess::Running);
 }
 

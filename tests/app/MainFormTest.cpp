@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -293,20 +292,23 @@ TEST_F(MainFormTest, TimerCountsFromTheEndOfEachTransition) {
   form.tbDisplayInterval->setValue(500);
   form.edtProgressDelay->setValue(40);  // 34 frames of 40 ms: well over the interval
   form.ckExactTiming->setChecked(false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Busy(); }, 5000));
-  QElapsedTimer sinceStart;
-  sinceStart.start();
-  bool timerRanDuringTransition = false;
-  while (f.Busy() && sinceStart.elapsed() < 10000) {
-    timerRanDuringTransition |= form.Timer->isActive();
-    QTest::qWait(10);
-  }
-  ASSERT_FALSE(f.Busy());
-  EXPECT_GT(sinceStart.elapsed(), 700);
-  EXPECT_FALSE(timerRanDuringTransition);
-  ASSERT_TRUE(form.Timer->isActive());
-  EXPECT_GT(form.Timer->remainingTime(), 400);
-  EXPECT_LE(form.Timer->remainingTime(), 510);
+  // Look at the timer right as the transition ends.
+  int remainingAtStop = -1;
+  bool activeAtStart = true;
+  auto formStart = f.OnStart;
+  f.OnStart = [&](TObject& sender, TBitmap& picture, TBitmap& screen) {
+    formStart(sender, picture, screen);
+    activeAtStart = form.Timer->isActive();
+  };
+  auto formStop = f.OnStop;
+  f.OnStop = [&](TObject& sender) {
+    formStop(sender);
+    remainingAtStop = form.Timer->isActive() ? form.Timer->remainingTime() : -1;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return remainingAtStop >= 0; }, 10000));
+  EXPECT_FALSE(activeAtStart);
+  EXPECT_GT(remainingAtStop, 450);
+  EXPECT_LE(remainingAtStop, 510);
 }
 
 TEST_F(MainFormTest, ManualModePausesFollowsTheSliderAndResumes) {
@@ -352,8 +354,11 @@ TEST_F(MainFormTest, ManualModeDuringATransitionPausesIt) {
   const int paused = f.Progress();
   EXPECT_TRUE(f.Busy());
   EXPECT_EQ(form.tbProgress->value(), paused);
+  QTest::qWait(150);  // a frame in flight may still land
+  const int settled = f.Progress();
+  EXPECT_GE(settled, paused);
   QTest::qWait(300);
-  EXPECT_LE(int(f.Progress()), paused + 3);  // at most the frame in flight
+  EXPECT_EQ(f.Progress(), settled);
   EXPECT_TRUE(f.Busy());
   form.rbProgressAuto->click();
   ASSERT_TRUE(WaitIdle(form));
