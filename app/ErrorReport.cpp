@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <mutex>
-#include <stdexcept>
 
 namespace fadrix::app {
 
@@ -14,7 +12,24 @@ TErrorReporter& Reporter() {
   return reporter;
 }
 
+TErrorReporter& WarningReporter() {
+  static TErrorReporter reporter;
+  return reporter;
+}
+
 }  // namespace
+
+TErrorReporter SetWarningReporter(TErrorReporter reporter) {
+  return std::exchange(WarningReporter(), std::move(reporter));
+}
+
+void ShowWarning(const QString& text) {
+  if (WarningReporter()) {
+    WarningReporter()(text);
+    return;
+  }
+  QMessageBox::warning(QApplication::activeWindow(), QApplication::applicationName(), text, QMessageBox::Cancel);
+}
 
 TErrorReporter SetErrorReporter(TErrorReporter reporter) { return std::exchange(Reporter(), std::move(reporter)); }
 
@@ -34,7 +49,7 @@ void ReportError(std::exception_ptr error) {
     Reporter()(message);
     return;
   }
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), message);
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
 }  // namespace fadrix::app

@@ -15,6 +15,11 @@ using TErrorReporter = std::function<void(const QString& message)>;
 // A null reporter restores the message box.
 TErrorReporter SetErrorReporter(TErrorReporter reporter);
 
+// The program's one message of its own, a warning with a single Cancel
+// button; the same kind of replacement as for errors.
+TErrorReporter SetWarningReporter(TErrorReporter reporter);
+void ShowWarning(const QString& text);
+
 // The text of an error, for a report.
 QString ErrorMessage(std::exception_ptr error);
 void ReportError(std::exception_ptr error);

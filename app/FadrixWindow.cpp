@@ -208,6 +208,8 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
 
   QPainter painter(this);
   const qreal dpr = devicePixelRatioF();
+  // Paint in device pixels: the surface lands 1:1, also at fractional ratios.
+  painter.scale(1 / dpr, 1 / dpr);
   TCanvasLock lock(FSurface.Canvas());
   const TRect surface{0, 0, FSurface.Width(), FSurface.Height()};
   for (const QRect& logical : e->region()) {
@@ -219,8 +221,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       auto* dst = reinterpret_cast<QRgb*>(part.scanLine(y - r.Top));
       for (int x = 0; x < r.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
     }
-    part.setDevicePixelRatio(dpr);
-    painter.drawImage(QPointF(r.Left / dpr, r.Top / dpr), part);
+    painter.drawImage(QPoint(r.Left, r.Top), part);
   }
 }
 

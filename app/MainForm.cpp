@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,6 +69,10 @@ std::uint32_t ClockSeed() {
   return std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+QString FolderWarning(const QString& folder) {
+  return folder + QStringLiteral("\nThe specified folder does not contain any supported image file.");
+}
+
 }  // namespace
 
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
@@ -77,9 +80,6 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   setWindowTitle(QStringLiteral("相册特效"));
   setFont(FormFont(14));
   InstallPictureLoader();
-  OnWarning = [this](const QString& text) {
-    QMessageBox::warning(this, QString::fromLatin1(ApplicationTitle), text, QMessageBox::Cancel);
-  };
   BuildLayout();
   ApplyControlSettings();
   BindHandlers();
@@ -294,21 +294,26 @@ void TMainForm::BuildLayout() {
     FStatusPanels[i] = new QLabel(bar);
     FStatusPanels[i]->setFrameShape(QFrame::Panel);
     FStatusPanels[i]->setFrameShadow(QFrame::Sunken);
-    if (i < 3)
+    if (i < 3) {
       FStatusPanels[i]->setFixedWidth(S(widths[i]));
-    else
+    } else {
+      // The last panel takes the rest of the bar, cutting a long folder name.
+      FStatusPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       FStatusPanels[i]->setMinimumWidth(S(widths[i]));
+    }
     bar->addWidget(FStatusPanels[i], i == 3 ? 1 : 0);
   }
   FStatusPanels[2]->setAlignment(Qt::AlignCenter);
+  // Pictures left out of the show; shares the rest of the bar while shown.
   FSkipped = new QLabel(bar);
   FSkipped->setStyleSheet(QStringLiteral("color: #b00000"));
-  FSkipped->setMaximumWidth(S(420));
+  FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSkipped->hide();
-  bar->addPermanentWidget(FSkipped);
+  bar->addWidget(FSkipped, 1);
 
   Timer = new QTimer(this);
   Timer->setInterval(1000);
+  Timer->setTimerType(Qt::PreciseTimer);
 }
 
 // The control's settings of the main window; the rest are its defaults.
@@ -429,13 +434,14 @@ void TMainForm::OpenFolder(const QString& NewFolder) {
                                     QDir::Name | QDir::IgnoreCase);
   names.removeIf([&](const QString& name) { return FUnreadable.contains(dir.filePath(name)); });
   if (names.isEmpty()) {
-    OnWarning(NewFolder + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+    ShowWarning(FolderWarning(NewFolder));
     return;
   }
   FFileNames = names;
   FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
   FStatusPanels[2]->setText(QString::number(names.size()) + QStringLiteral(" Image(s)"));
   FStatusPanels[3]->setText(QStringLiteral("Folder: ") + NewFolder);
+  FStatusPanels[3]->setToolTip(NewFolder);
   FSkipped->clear();
   FSkipped->hide();
   PrepareNextPicture();
@@ -475,7 +481,7 @@ void TMainForm::PrepareNextPicture() {
   FStatusPanels[1]->setText(QStringLiteral("Next: ") + FNextName);
   if (skipped && FFileNames.isEmpty()) {
     UpdateTimer();
-    OnWarning(FFolder + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+    ShowWarning(FolderWarning(FFolder));
   }
 }
 

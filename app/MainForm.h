@@ -19,7 +19,6 @@
 #include <QMainWindow>
 #include <QSet>
 #include <QStringList>
-#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -102,9 +101,6 @@ class TMainForm : public QMainWindow {
   QString StatusText(int panel) const;
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
-
-  // The folder warning's message box; tests record the text instead.
-  std::function<void(const QString& text)> OnWarning;
 
   // Components, by their names in the window's layout.
   QTimer* Timer;

@@ -80,8 +80,9 @@ void TSplashForm::FadrixProgress() {
   }
 }
 
-std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments) {
+std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments, int holdMs, int afterMs) {
   auto splash = std::make_unique<TSplashForm>();
+  splash->HoldMs = holdMs;
   if (!arguments.isEmpty()) return splash;
   splash->CaptureScreen();
   splash->show();
@@ -90,7 +91,7 @@ std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments) {
   SetRandSeed(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   splash->Fadrix().SetStyle(Random(176) + 1);
   Guarded([&] { splash->Fadrix().Execute(); });
-  QThread::msleep(splash->AfterMs);
+  QThread::msleep(afterMs);
   return splash;
 }
 

@@ -33,10 +33,8 @@ class TSplashForm : public QWidget {
   void CaptureScreen();
   void FadrixProgress();
 
-  // How long the picture is held and how long the program waits after the
-  // play (tests shorten them).
+  // How long the whole picture is held between the two effects.
   int HoldMs = 2000;
-  int AfterMs = 500;
 
  private:
   TFadrixWindow* FFadrixWindow;
@@ -46,7 +44,8 @@ class TSplashForm : public QWidget {
 QByteArray SplashPictureData();
 
 // Creates the splash window; without command-line arguments shows and plays
-// it. The caller frees it once the main window exists.
-std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments);
+// it. The caller frees it once the main window exists. holdMs and afterMs
+// set the two waits of the play.
+std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments, int holdMs = 2000, int afterMs = 500);
 
 }  // namespace fadrix::app

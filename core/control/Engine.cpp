@@ -87,20 +87,22 @@ void TCustomFadrix::Prepare() {
   }
   FProgress = FReverse.load() ? 100 : 0;
   FWindow.Invalidate();
-  DoStart(*FPic, *FOldPic);
+  const auto pic = FPic, oldPic = FOldPic;
+  DoStart(*pic, *oldPic);
 }
 
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
   if (!FPic || !FOldPic) return;
-  TBitmap& pic = *FPic;
+  const auto picHold = FPic, oldHold = FOldPic;
+  TBitmap& pic = *picHold;
   TBitmap& media = *FMedia;
   TCanvasLock picLock(pic.Canvas());
   TCanvasLock mediaLock(media.Canvas());
   const int W = FPicRect.Right, H = FPicRect.Bottom;
   {
-    TCanvasLock oldLock(FOldPic->Canvas());
-    BitBlt(media.Canvas().Handle(), 0, 0, W, H, FOldPic->Canvas().Handle(), 0, 0, SRCCOPY);
+    TCanvasLock oldLock(oldHold->Canvas());
+    BitBlt(media.Canvas().Handle(), 0, 0, W, H, oldHold->Canvas().Handle(), 0, 0, SRCCOPY);
   }
   // The frame events are raised here, not through the virtual Do methods:
   // the timer thread must not read the vtable, which a derived destructor
@@ -163,6 +165,8 @@ void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
   if (!FBusy.load() || Value == FProgress.load()) return;
   FProgress = Value;
   ComposeFrame();
+  // A frame handler stopped the transition: nothing more to show or report.
+  if (!FBusy.load()) return;
   if (FWindow.HandleAllocated()) {
     DirectPaint();
     // A frame of the timer thread always reports through the window, also

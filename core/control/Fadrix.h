@@ -21,6 +21,11 @@
 //
 // Scalars that the timer thread reads or writes are atomics; the bitmaps and
 // rectangles it reads change only under FrameLock or while no timer runs.
+//
+// Execute, Stop, Clear and the setters belong to the user-interface thread.
+// Stopping the timer waits for a frame in flight, so they must not be called
+// from a frame handler on the timer thread, nor while the calling thread
+// holds FrameLock while a timer runs.
 #pragma once
 
 #include <atomic>
@@ -235,8 +240,10 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   TRect FPicRect;
   std::atomic<bool> FStopping{false};
   bool FOldFromBackground = false;
-  std::unique_ptr<TBitmap> FOldPic;
-  std::unique_ptr<TBitmap> FPic;
+  // Shared so that a frame in progress keeps them while a handler stops the
+  // transition under it.
+  std::shared_ptr<TBitmap> FOldPic;
+  std::shared_ptr<TBitmap> FPic;
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};

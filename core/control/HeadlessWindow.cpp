@@ -74,7 +74,7 @@ void THeadlessWindow::ReleaseDC(HDC dc) {
   if (!dc) return;
   TRect painted = dc->TakeDirtyRect();
   delete dc;
-  Present(painted);
+  Present(painted, pkFrame);
   FSurface.Canvas().Unlock();
 }
 
@@ -97,12 +97,12 @@ void THeadlessWindow::EndPaint(const TPaintStruct& ps) {
   if (!ps.DC) return;
   TRect painted = ps.DC->TakeDirtyRect();
   delete ps.DC;
-  Present(painted);
+  Present(painted, pkRepaint);
   FSurface.Canvas().Unlock();
 }
 
-void THeadlessWindow::Present(TRect painted) {
-  if (OnPresent) OnPresent(painted);
+void THeadlessWindow::Present(TRect painted, TPresentKind kind) {
+  if (OnPresent) OnPresent(painted, kind);
 }
 
 void THeadlessWindow::ValidateRect(const TRect* rect) {

@@ -85,13 +85,15 @@ class THeadlessWindow : public TWindow {
   int QueuedMessages() const;
 
   // Called on the painting thread with the surface locked, after each
-  // ReleaseDC or EndPaint, with the client rectangle that was drawn (empty
-  // when nothing was).
-  std::function<void(const TRect& painted)> OnPresent;
+  // ReleaseDC (a frame painted straight onto the window) or EndPaint (a
+  // repaint), with the client rectangle that was drawn (empty when nothing
+  // was).
+  enum TPresentKind { pkFrame, pkRepaint };
+  std::function<void(const TRect& painted, TPresentKind kind)> OnPresent;
 
  private:
   void ResizeSurface();
-  void Present(TRect painted);
+  void Present(TRect painted, TPresentKind kind);
   bool Deliver(TMessage& message);
 
   TWindowClient* FClient = nullptr;

@@ -78,7 +78,7 @@ class TWindow {
   // a client drops what is posted to it.
   virtual void SetClient(TWindowClient* client) = 0;
 
-  // Whether the native window exists; HandleNeeded creates it.
+  // Whether the native window exists (any thread); HandleNeeded creates it.
   virtual bool HandleAllocated() const = 0;
   virtual void HandleNeeded() = 0;
 

@@ -5,8 +5,6 @@
 // the caller set on Display (COLORONCOLOR for effects).
 #pragma once
 
-#include <cstdint>
-
 #include "effects/Effect.h"
 
 namespace fadrix::blocks {
@@ -32,17 +30,6 @@ constexpr int RollWidth(int Length, int Extent) {
   if (Extent < r) return Extent;
   if (Length - Extent < 2 * r) return (Length - Extent) / 2;
   return r;
-}
-
-// Adds `offset` to blue, green and red of `count` pixels, each clamped to
-// 0 ... 255; the fourth byte is kept.
-inline void AddBrightness(std::uint8_t* px, int count, int offset) {
-  for (int i = 0; i < count; ++i, px += 4) {
-    for (int c = 0; c < 3; ++c) {
-      int v = px[c] + offset;
-      px[c] = std::uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
-    }
-  }
 }
 
 }  // namespace fadrix::blocks

@@ -3,6 +3,7 @@
 #include "effects/CornerEffects.h"
 
 #include "effects/BlockTransfer.h"
+#include "effects/RegionReveal.h"
 
 namespace fadrix {
 
@@ -88,26 +89,12 @@ void RevealOutFromCentre(TBitmap& Display, const TBitmap& Image, int W, int H, i
   Copy(Display, Image, (W - X) / 2, (H - Y) / 2, X, Y, (W - X) / 2, (H - Y) / 2);
 }
 
-namespace {
-// Removes whatever clip is selected in a DC when it leaves scope.
-class TClipRemover {
- public:
-  explicit TClipRemover(HDC dc) : FDC(dc) {}
-  ~TClipRemover() { SelectClipRgn(FDC, nullptr); }
-  TClipRemover(const TClipRemover&) = delete;
-  TClipRemover& operator=(const TClipRemover&) = delete;
-
- private:
-  HDC FDC;
-};
-}  // namespace
-
 // A frame of the new picture along the edges, c columns and r rows deep,
 // around the centred rectangle of old screen still left.
 void RevealInToCentre(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int) {
   const int c = X / 2, r = Y / 2;
   HDC d = Display.Canvas().Handle();
-  TClipRemover unclip(d);
+  TClipGuard unclip(d);
   ExcludeClipRect(d, c, r, W - c, H - r);
   Copy(Display, Image, 0, 0, W, H, 0, 0);
 }

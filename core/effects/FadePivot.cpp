@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effects/PixelEffects.h"
 
 namespace fadrix {
@@ -37,11 +41,44 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
     if (start < lo || start > hi) last = first - 1;
     return;
   }
-  if (step < 0) {
-    std::swap(lo, hi);
-  }
+  if (step < 0) std::swap(lo, hi);
   first = std::max(first, CeilDiv(lo - start, step));
   last = std::min(last, FloorDiv(hi - start, step));
+}
+
+// Copies one run of a row: out[k] = image[(q >> 16) * Wd + (p >> 16)] for
+// k = 0 .. count - 1, p and q stepping by C and S. The caller has made sure
+// that every p lies in 0 .. Wd * 65536 - 1 and every q in 0 .. Ht * 65536 - 1.
+void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unused]] int Ht, std::int64_t p,
+             std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count) {
+  std::int64_t k = 0;
+#if defined(__SSE2__)
+  if (Wd < 32768 && Ht < 32768) {
+    // p and q then fit in 31 bits, su and sv in 15, and one multiply-add of
+    // the 16-bit halves (su, sv) by (1, Wd) gives the offset su + sv * Wd.
+    const __m128i stepP = _mm_set1_epi32(int(4 * C)), stepQ = _mm_set1_epi32(int(4 * S));
+    const __m128i rowPitch = _mm_set1_epi32(1 | (Wd << 16)), high = _mm_set1_epi32(int(0xFFFF0000u));
+    __m128i vp = _mm_setr_epi32(int(p), int(p + C), int(p + 2 * C), int(p + 3 * C));
+    __m128i vq = _mm_setr_epi32(int(q), int(q + S), int(q + 2 * S), int(q + 3 * S));
+    alignas(16) std::int32_t at[4];
+    for (; k + 4 <= count; k += 4) {
+      __m128i halves = _mm_or_si128(_mm_srli_epi32(vp, 16), _mm_and_si128(vq, high));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(halves, rowPitch));
+      out[k] = image[at[0]];
+      out[k + 1] = image[at[1]];
+      out[k + 2] = image[at[2]];
+      out[k + 3] = image[at[3]];
+      vp = _mm_add_epi32(vp, stepP);
+      vq = _mm_add_epi32(vq, stepQ);
+    }
+    p += k * C;
+    q += k * S;
+  }
+#endif
+  for (; k < count; ++k, p += C, q += S) {
+    assert(p >= 0 && (p >> 16) < Wd && q >= 0 && (q >> 16) < Ht);
+    out[k] = image[(q >> 16) * Wd + (p >> 16)];
+  }
 }
 
 }  // namespace
@@ -58,26 +95,25 @@ void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double A
   // to the 32-bit ones wherever those do not overflow.
   const std::int64_t S = t.S, C = t.C;
   const std::int64_t d0 = 1 - std::int64_t(CX);  // d at u = 0
-  // su = CX + (a >> 16) lies in 0 .. Wd - 1 exactly when a lies in
-  // -CX * 65536 .. (Wd - CX) * 65536 - 1; likewise sv and b.
-  const std::int64_t aLo = -std::int64_t(CX) * 65536, aHi = (std::int64_t(Wd) - CX) * 65536 - 1;
-  const std::int64_t bLo = -std::int64_t(CY) * 65536, bHi = (std::int64_t(Ht) - CY) * 65536 - 1;
+  // With the pivot folded in, p = d * C - e * S + CX * 65536 and
+  // q = d * S + e * C + CY * 65536 give su = p >> 16 and sv = q >> 16 (a
+  // multiple of 65536 passes through the floor shift unchanged); the source
+  // lies inside the picture exactly when 0 <= p < Wd * 65536 and
+  // 0 <= q < Ht * 65536.
+  const std::int64_t pOffset = std::int64_t(CX) * 65536, qOffset = std::int64_t(CY) * 65536;
+  const std::int64_t pHi = std::int64_t(Wd) * 65536 - 1, qHi = std::int64_t(Ht) * 65536 - 1;
+  // Rows in memory order, bottom row first.
   for (int r = rows - 1; r >= 0; --r) {
     const std::int64_t e = std::int64_t(Ht - 1 - r) + 1 - CY;
-    // a = d * C - e * S and b = d * S + e * C are linear in u: the pixels
-    // that take a source pixel form one run, found once per row.
-    const std::int64_t a0 = d0 * C - e * S, b0 = d0 * S + e * C;
+    // p and q are linear in u: the pixels that take a source pixel form one
+    // run, found once per row.
+    const std::int64_t p0 = d0 * C - e * S + pOffset, q0 = d0 * S + e * C + qOffset;
     std::int64_t first = 0, last = cols - 1;
-    KeepInside(a0, C, aLo, aHi, first, last);
-    KeepInside(b0, S, bLo, bHi, first, last);
+    KeepInside(p0, C, 0, pHi, first, last);
+    KeepInside(q0, S, 0, qHi, first, last);
     if (first > last) continue;
     auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r));
-    std::int64_t a = a0 + first * C, b = b0 + first * S;
-    for (std::int64_t u = first; u <= last; ++u, a += C, b += S) {
-      const std::int64_t su = CX + (a >> 16), sv = CY + (b >> 16);
-      assert(su >= 0 && su < Wd && sv >= 0 && sv < Ht);
-      out[u] = image[sv * Wd + su];
-    }
+    CopyRun(out + first, image, Wd, Ht, p0 + first * C, q0 + first * S, C, S, last - first + 1);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/BlockTransfer.h"
+#include "effects/ShadeKernel.h"
 
 namespace fadrix {
 
@@ -25,10 +26,15 @@ void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
     for (int j = 1; j < Count; ++j) o[j] = o[j - 1] + (j % c != 0 ? 0 : j < n ? 1 : -1);
   }
   const int from = std::max(First, 0), to = std::min(First + Count, Bitmap.Width());
-  for (int y = 0; y < Bitmap.Height(); ++y) {
-    std::uint8_t* row = Bitmap.ScanLine(y);
-    for (int x = from; x < to; ++x) blocks::AddBrightness(row + 4 * x, 1, o[x - First]);
+  if (from >= to) return;
+  std::vector<std::uint32_t> add(to - from), sub(to - from);
+  for (int x = from; x < to; ++x) {
+    const blocks::TShade s = blocks::PackShade(o[x - First]);
+    add[x - from] = s.Add;
+    sub[x - from] = s.Sub;
   }
+  for (int y = 0; y < Bitmap.Height(); ++y)
+    blocks::AddShades(Bitmap.ScanLine(y) + 4 * from, to - from, add.data(), sub.data());
 }
 
 void ExpandFromRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {

@@ -97,6 +97,17 @@ namespace {
 
 constexpr std::uint32_t kMultiplier = 134775813u;
 
+struct TStep {
+  std::uint32_t Multiplier, Increment;
+};
+
+// n steps of the generator in one: s -> a^n s + (a^(n-1) + ... + a + 1).
+constexpr TStep Steps(int n) {
+  TStep t{1u, 0u};
+  for (int k = 0; k < n; ++k) t = {t.Multiplier * kMultiplier, t.Increment * kMultiplier + 1u};
+  return t;
+}
+
 #if defined(__SSE2__)
 // Low halves of the four 32-bit lane products.
 __m128i MulLow32(__m128i a, __m128i b) {
@@ -127,21 +138,28 @@ class TRandomStream {
     std::uint32_t s = FSeed;
     int i = 0;
 #if defined(__SSE2__)
-    if (count >= 4) {
-      // Four lanes hold four consecutive seeds and step four draws at once.
-      const std::uint32_t s1 = s * kMultiplier + 1u, s2 = s1 * kMultiplier + 1u,
-                          s3 = s2 * kMultiplier + 1u, s4 = s3 * kMultiplier + 1u;
-      __m128i lanes = _mm_setr_epi32(int(s1), int(s2), int(s3), int(s4));
-      const __m128i a = _mm_set1_epi32(int(kStep4Multiplier)), c = _mm_set1_epi32(int(kStep4Increment));
-      // Unsigned compare as signed, both sides shifted by 2^31.
-      const __m128i bias = _mm_set1_epi32(int(0x80000000u));
+    if (count >= 8) {
+      // Two vectors of four lanes hold eight consecutive seeds and step
+      // eight draws at once; two chains keep the multiplier busy. The lanes
+      // hold s + 2^31, so that a signed compare orders them as unsigned: the
+      // shifted seeds follow the same recurrence, 2^31 * (1 - a) being 0
+      // modulo 2^32 for the odd a.
+      std::uint32_t seeds[8];
+      for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+      __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds));
+      __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds + 4));
+      constexpr TStep step = Steps(8);
+      const __m128i a = _mm_set1_epi32(int(step.Multiplier)), c = _mm_set1_epi32(int(step.Increment));
       const __m128i biasedLimit = _mm_set1_epi32(int(limit ^ 0x80000000u));
-      for (; i + 4 <= count; i += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i),
-                         _mm_cmplt_epi32(_mm_xor_si128(lanes, bias), biasedLimit));
-        s = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 3, 3, 3))));
-        lanes = _mm_add_epi32(MulLow32(lanes, a), c);
+      __m128i last = hi;
+      for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i), _mm_cmplt_epi32(lo, biasedLimit));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + i + 4), _mm_cmplt_epi32(hi, biasedLimit));
+        last = hi;
+        lo = _mm_add_epi32(MulLow32(lo, a), c);
+        hi = _mm_add_epi32(MulLow32(hi, a), c);
       }
+      s = std::uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(last, _MM_SHUFFLE(3, 3, 3, 3)))) ^ 0x80000000u;
     }
 #endif
     for (; i < count; ++i) {
@@ -152,11 +170,6 @@ class TRandomStream {
   }
 
  private:
-  // Four steps of the generator in one: s -> a^4 s + (a^3 + a^2 + a + 1).
-  static constexpr std::uint32_t kStep4Multiplier = kMultiplier * kMultiplier * kMultiplier * kMultiplier;
-  static constexpr std::uint32_t kStep4Increment =
-      kMultiplier * kMultiplier * kMultiplier + kMultiplier * kMultiplier + kMultiplier + 1u;
-
   std::uint32_t FSeed;
 };
 
@@ -177,9 +190,10 @@ void SelectPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict S
     if (mask[i]) std::memcpy(Dst + 4 * i, Src + 4 * i, 4);
 }
 
-void AssertFrame(const TBitmap& Display, const TBitmap& Image, int W, int H) {
+// The pixel walks below trust the caller that both bitmaps are W x H.
+void AssertFrame([[maybe_unused]] const TBitmap& Display, [[maybe_unused]] const TBitmap& Image,
+                 [[maybe_unused]] int W, [[maybe_unused]] int H) {
   assert(Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
-  (void)Display, (void)Image, (void)W, (void)H;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Clips made of several polygons combined one after another.
+// Clips made of several shapes combined into one region.
 #pragma once
 
 #include <vector>

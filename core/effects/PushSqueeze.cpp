@@ -2,10 +2,16 @@
 //
 // Each frame is two transfers: the old frame already in Display moves (or is
 // squeezed) inside Display, then a strip of Image fills what it uncovered.
-// The first transfer reads and writes one surface with overlapping blocks; the
-// raster layer reads the whole source before writing, so the old frame is
-// never read after it has been partly overwritten.
+// The first transfer reads and writes one surface with overlapping blocks, and
+// must read the old frame as it stood before: the block copies rely on the
+// raster layer for that, the squeezes read each row from a copy or move rows
+// in an order that never overwrites one still to be read.
 #include "effects/PushSqueeze.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <vector>
 
 namespace fadrix {
 
@@ -17,10 +23,62 @@ void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
   BitBlt(d, x, y, w, h, d, sx, sy, SRCCOPY);
 }
 
-// Squeezes the whole old frame into the block (x, y, w, h).
-void SqueezeOld(TBitmap& Display, int W, int H, int x, int y, int w, int h) {
-  HDC d = Display.Canvas().Handle();
-  StretchBlt(d, x, y, w, h, d, 0, 0, W, H, SRCCOPY);
+// "Push and squeeze" sideways, both transfers row by row: the whole old row
+// squeezed into its W - X columns at the far side from the new strip, and
+// the X columns of the new row beside it. The two write different columns
+// and the strip reads only Image, so taking them a row at a time gives the
+// frame of the two whole transfers while each row is in cache. The old row
+// is read from a copy of itself; which source column each column takes
+// comes from the raster layer's stretch rule.
+void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right) {
+  assert(X <= W && Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
+  if (X <= 0) return;
+  const int n = std::max(W - X, 0);  // columns left to the old picture
+  const int oldTo = right ? X : 0, newFrom = right ? W - X : 0, newTo = right ? 0 : W - X;
+  std::vector<int> map(static_cast<std::size_t>(n));
+  detail::StretchAxisMap('x', W, n, 0, map);
+  std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
+  const std::uint32_t* __restrict in = line.data();
+  const int* __restrict m = map.data();
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+    if (n > 0) {
+      std::memcpy(line.data(), row, std::size_t(W) * 4);
+      std::uint32_t* __restrict out = row + oldTo;
+      int k = 0;
+      for (; k + 4 <= n; k += 4) {
+        out[k] = in[m[k]];
+        out[k + 1] = in[m[k + 1]];
+        out[k + 2] = in[m[k + 2]];
+        out[k + 3] = in[m[k + 3]];
+      }
+      for (; k < n; ++k) out[k] = in[m[k]];
+    }
+    std::memcpy(row + newTo, Image.ScanLine(y) + 4 * newFrom, std::size_t(W - n) * 4);
+  }
+}
+
+// Squeezes the whole old frame into the H - Y rows starting at `to` (0 or
+// Y), moving whole rows in place. Shrinking by nearest neighbour takes for
+// destination row k a source row m(k) with k <= m(k) <= Y + k: toward the
+// bottom walking up from the bottom, toward the top walking down from the
+// top, each row is written only after every row still to be read from it.
+// Which row each row takes comes from the raster layer's stretch rule; should
+// that rule ever break the order, StretchBlt reads from a copy.
+void SqueezeRows(TBitmap& Display, int W, int H, int Y, int to) {
+  const int n = H - Y;
+  if (Y <= 0 || n <= 0) return;
+  std::vector<int> map(static_cast<std::size_t>(n));
+  detail::StretchAxisMap('y', H, n, 0, map);
+  const bool down = to > 0;
+  for (int k = 0; k < n; ++k)
+    if (down ? map[k] > to + k : map[k] < k) {
+      HDC d = Display.Canvas().Handle();
+      StretchBlt(d, 0, to, W, n, d, 0, 0, W, H, SRCCOPY);
+      return;
+    }
+  for (int k = down ? n - 1 : 0; k >= 0 && k < n; k += down ? -1 : 1)
+    if (map[k] != to + k) std::memcpy(Display.ScanLine(to + k), Display.ScanLine(map[k]), std::size_t(W) * 4);
 }
 
 // Copies the w x h block at (sx, sy) of the new picture to (x, y).
@@ -41,13 +99,11 @@ void PushLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, 
 }
 
 void PushAndSqueezeRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, X, 0, W - X, H);
-  CopyNew(Display, Image, W - X, 0, X, H, 0, 0);
+  SqueezeSideways(Display, Image, W, H, X, true);
 }
 
 void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int, int) {
-  SqueezeOld(Display, W, H, 0, 0, W - X, H);
-  CopyNew(Display, Image, 0, 0, X, H, W - X, 0);
+  SqueezeSideways(Display, Image, W, H, X, false);
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
@@ -61,12 +117,12 @@ void PushUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, in
 }
 
 void PushAndSqueezeDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 0, Y, W, H - Y);
+  SqueezeRows(Display, W, H, Y, Y);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, 0);
 }
 
 void PushAndSqueezeUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  SqueezeOld(Display, W, H, 0, 0, W, H - Y);
+  SqueezeRows(Display, W, H, Y, 0);
   CopyNew(Display, Image, 0, 0, W, Y, 0, H - Y);
 }
 

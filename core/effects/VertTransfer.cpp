@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "effects/BlockTransfer.h"
+#include "effects/ShadeKernel.h"
 
 namespace fadrix {
 
@@ -20,7 +21,8 @@ void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
   for (int i = 0; i < Count; ++i) {
     if (i > 0 && i % e == 0) v += i < n ? d : -d;
     const int row = First + Count - 1 - i;
-    if (row >= 0 && row < Bitmap.Height()) blocks::AddBrightness(Bitmap.ScanLine(row), Bitmap.Width(), v);
+    if (row >= 0 && row < Bitmap.Height())
+      blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
   }
 }
 

@@ -70,6 +70,35 @@ TEST(PictureFiles, MaskCoversTheClassicKindsAndIsBuiltFromTheList) {
   EXPECT_EQ(PictureFileMask().split(QLatin1Char(';')).size(), PictureExtensions().size());
 }
 
+// The kinds beyond the classic ones, written by Qt and read back.
+TEST(PictureFiles, ModernKindsLoad) {
+  QTemporaryDir dir;
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(qRgb(10, 200, 30));
+  for (const char* ext : {"webp", "tif", "tiff", "jpeg"}) {
+    SCOPED_TRACE(ext);
+    const QString path = dir.filePath(QStringLiteral("p.") + QLatin1String(ext));
+    QByteArray format = QByteArray(ext) == "tif" ? "tiff" : QByteArray(ext);
+    ASSERT_TRUE(img.save(path, format.constData()));
+    auto g = LoadPicture(path);
+    EXPECT_EQ(g->Width(), 30);
+    EXPECT_EQ(g->Height(), 20);
+  }
+  // Qt writes no GIF: a one-pixel picture by hand.
+  const QString gif = dir.filePath(QStringLiteral("p.gif"));
+  WriteAll(gif, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                           ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                           35));
+  EXPECT_EQ(LoadPicture(gif)->Bitmap().Pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+  const QString svg = dir.filePath(QStringLiteral("p.svg"));
+  WriteAll(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='25'>"
+                "<rect width='40' height='25' fill='#0a0'/></svg>");
+  auto g = LoadPicture(svg);
+  EXPECT_EQ(g->Width(), 40);
+  EXPECT_EQ(g->Height(), 25);
+  EXPECT_FALSE(g->HasAlpha());
+}
+
 // A metafile's shapes land where the file put them: the house picture has a
 // sky colour at the top left and grass at the bottom.
 TEST(PictureFiles, MetafilesDrawTheirShapes) {
@@ -132,7 +161,21 @@ TEST(PictureFiles, HugeHeadersAreRefusedBeforeDecoding) {
   qToLittleEndian<quint16>(1, wmf.data() + 14);     // one unit per inch: 96 pixels each
   WriteAll(dir.filePath(QStringLiteral("huge.wmf")), wmf);
 
-  for (const char* name : {"huge.png", "huge.bmp", "huge.svg", "huge.wmf"}) {
+  QByteArray jpeg = ReadAll(PhotosDir() + QStringLiteral("/Sunrise.jpg"));
+  const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+  ASSERT_GT(sof, 0);
+  qToBigEndian<quint16>(60000, jpeg.data() + sof + 5);  // height
+  qToBigEndian<quint16>(60000, jpeg.data() + sof + 7);  // width
+  WriteAll(dir.filePath(QStringLiteral("huge.jpg")), jpeg);
+
+  QByteArray emf = ReadAll(PhotosDir() + QStringLiteral("/Kite.emf"));
+  qToLittleEndian<qint32>(40000, emf.data() + 16);  // bounds: right, bottom
+  qToLittleEndian<qint32>(40000, emf.data() + 20);
+  qToLittleEndian<qint32>(1000000, emf.data() + 32);  // frame, in 0.01 mm
+  qToLittleEndian<qint32>(1000000, emf.data() + 36);
+  WriteAll(dir.filePath(QStringLiteral("huge.emf")), emf);
+
+  for (const char* name : {"huge.png", "huge.bmp", "huge.svg", "huge.wmf", "huge.jpg", "huge.emf"}) {
     QString error = ErrorOf(dir.filePath(QLatin1String(name)));
     EXPECT_TRUE(error.contains(QLatin1String("too large"))) << name << ": " << error.toStdString();
   }

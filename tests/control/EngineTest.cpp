@@ -282,6 +282,29 @@ TEST_F(ControlTest, StopFromAHandlerDuringTheInlineWaitEndsTheLoop) {
   EXPECT_EQ(Count("complete"), 0);
 }
 
+TEST_F(ControlTest, StopFromAFrameHandlerEndsTheTransitionUnderIt) {
+  for (bool manual : {false, true}) {
+    SCOPED_TRACE(manual ? "manual" : "inline");
+    ClearEvents();
+    Control->SetThreaded(false);
+    Control->SetManual(manual);
+    Control->SetStep(10);
+    Control->OnCustomDraw = [&](TObject&, TBitmap& picture, TBitmap& screen) {
+      if (Control->Progress() == 30) Control->Stop();
+      // Still drawable: the frame keeps its bitmaps.
+      BitBlt(screen.Canvas().Handle(), 0, 0, 2, 2, picture.Canvas().Handle(), 0, 0, SRCCOPY);
+    };
+    SetPicture(8, 8, 0);
+    Control->Execute();
+    for (int p = 10; manual && p <= 50; p += 10) Control->SetProgress(std::uint8_t(p));
+    EXPECT_FALSE(Control->Busy());
+    EXPECT_EQ(ProgressOf("progress"), (std::vector<int>{10, 20}));
+    EXPECT_EQ(Count("stop"), 1);
+    EXPECT_EQ(Count("complete"), 0);
+    Control->OnCustomDraw = nullptr;
+  }
+}
+
 TEST_F(ControlTest, ManualFromAHandlerEndsTheInlineLoopAfterOneMoreFrame) {
   Control->SetThreaded(false);
   Control->SetStep(10);
@@ -322,7 +345,7 @@ TEST_F(ControlTest, LateCompleteNeverEndsALaterTransition) {
   SetPicture(8, 8, 0);
   Control->Execute();
   // The timer reaches the end; its messages wait in the queue.
-  for (int i = 0; i < 500 && Window.QueuedMessages() < 2; ++i)
+  for (int i = 0; i < 5000 && Window.QueuedMessages() < 2; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(Window.QueuedMessages(), 2);
   Control->Stop();

@@ -108,7 +108,8 @@ inline TFrameModel FromTransfers(TTransferModel transfers) {
 }
 
 // Which extents a family is run at: every X (Y derived), every Y (X derived),
-// or the caller's extents of every progress together with (0, 0) and (W, H).
+// or the caller's extents of every progress together with the four ends
+// (0, 0), (W, H), (W, 0) and (0, H), the last two telling X from Y.
 enum class TSweep { Columns, Rows, Progress };
 
 inline std::vector<TPoint> Extents(TSweep sweep, int W, int H) {
@@ -121,6 +122,8 @@ inline std::vector<TPoint> Extents(TSweep sweep, int W, int H) {
     e.push_back({0, 0});
     for (int p = 1; p <= 99; ++p) e.push_back(EffectExtents(W, H, p));
     e.push_back({W, H});
+    e.push_back({W, 0});
+    e.push_back({0, H});
   }
   return e;
 }

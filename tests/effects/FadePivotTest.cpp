@@ -2,6 +2,7 @@
 // turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -160,6 +161,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PivotFrames,
                          [](const auto& info) {
                            return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
+
+// Early in the transition the new picture shows only as a wedge in the
+// corner the style is named after; the opposite corner still shows the old
+// picture. (At Progress 1 the wedge of a picture this small can still be
+// empty: the turned picture stands one pixel left of and below its place.)
+TEST(Pivot, EarlyFramesFillTheNamedCornerFirst) {
+  const int W = 120, H = 80;
+  TBitmap oldPic(W, H), image(W, H), display(W, H);
+  test::FillSolid(oldPic, 0);
+  test::FillSolid(image, 0xFFFFFFFF);
+  struct Case {
+    int style;
+    bool top, left;  // the corner filled first
+  } cases[] = {{120, true, true}, {121, false, true}, {122, true, false}, {123, false, false}};
+  for (const Case& c : cases)
+    for (int p : {5, 10, 30}) {
+      display.Assign(oldPic);
+      TPoint e = EffectExtents(W, H, p);
+      EffectTable[c.style].Proc(display, image, W, H, e.x, e.y, p);
+      int quarter[2][2] = {};  // [top][left]: new pixels per quarter
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) quarter[y < H / 2][x < W / 2] += display.Pixel(x, y) != 0;
+      EXPECT_GT(quarter[c.top][c.left], 0) << c.style << " at " << p;
+      EXPECT_EQ(quarter[!c.top][!c.left], 0) << c.style << " at " << p;
+      EXPECT_GE(quarter[c.top][c.left], std::max(quarter[c.top][!c.left], quarter[!c.top][c.left]))
+          << c.style << " at " << p;
+    }
+}
 
 // Pivots anywhere, turned by any angle, including far outside the picture:
 // every pixel either takes its model source or keeps the old one.

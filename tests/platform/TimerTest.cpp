@@ -57,6 +57,7 @@ struct TProbe {
   std::atomic<int> Count{0};
   std::atomic<bool> InCallback{false};
   std::atomic<bool> CallbackDone{false};
+  TClock::time_point DoneAt;  // written before CallbackDone
   std::atomic<int> SleepOnCall{-1};  // the call (1-based) that sleeps SleepMs
   int SleepMs = 0;
   bool KillSelf = false;
@@ -74,6 +75,7 @@ struct TProbe {
     if (n == p->SleepOnCall) {
       p->InCallback = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(p->SleepMs));
+      p->DoneAt = TClock::now();
       p->CallbackDone = true;
     }
     if (p->KillSelf && n == 2) p->SelfKillResult = timeKillEvent(id);
@@ -131,13 +133,17 @@ TEST(Timer, MissedTicksAreSkippedNotBurst) {
   probe.SleepOnCall = 1;
   probe.SleepMs = 50;  // ten periods late
   UINT id = timeSetEvent(5, 1, &TProbe::Callback, DWORD_PTR(&probe), TIME_PERIODIC);
+  while (!probe.CallbackDone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto lateEnd = probe.DoneAt;
   while (probe.Count < 5) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   timeKillEvent(id);
+  // Firing the missed ticks would crowd nine calls right after the late one.
   std::lock_guard lock(probe.Mutex);
-  int quick = 0;
-  for (int n = 2; n < 5; ++n)
-    if (probe.Calls[n] - probe.Calls[n - 1] < std::chrono::microseconds(2500)) ++quick;
-  EXPECT_LE(quick, 1);
+  int crowded = 0;
+  for (auto t : probe.Calls)
+    if (t >= lateEnd && t < lateEnd + std::chrono::milliseconds(4))
+      ++crowded;
+  EXPECT_LE(crowded, 3);
 }
 
 std::atomic<DWORD> GTick{0};

@@ -5,6 +5,7 @@
 
 #include "Frame.h"
 #include "Options.h"
+#include "Run.h"
 #include "effects/Effect.h"
 
 namespace {
@@ -15,6 +16,11 @@ const char* const kUsage =
     "  fadrix-render --style S --progress P --old OLD --new NEW --out OUT\n"
     "                [--seed N] [--handle N] [--color RRGGBB]\n"
     "  fadrix-render --batch JOBS\n"
+    "  fadrix-render --run --new NEW [--old OLD] (--out-dir DIR | --trace)\n"
+    "                [--style S] [--step N] [--delay MS] [--reverse] [--inline]\n"
+    "                [--exact] [--client WxH] [--center] [--stretch] [--proportional]\n"
+    "                [--frame-width N] [--frame-color RRGGBB] [--color RRGGBB]\n"
+    "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
     "  fadrix-render --help\n"
     "\n"
     "Composes the frame of style S (0 ... 176) at progress P (0 ... 100) from the old\n"
@@ -23,7 +29,13 @@ const char* const kUsage =
     "(BMP when its name ends in .bmp, else PNG). --seed sets the random seed before\n"
     "the frame (default 0); --handle stands in for the new picture's bitmap handle.\n"
     "Numbers are decimal or 0x-hexadecimal. --batch renders one frame per line of\n"
-    "JOBS, each line holding the options of one single-frame call.\n";
+    "JOBS, each line holding the options of one single-frame call.\n"
+    "\n"
+    "--run plays one whole transition to NEW through the display control on a\n"
+    "window of its own (after an unseen one to OLD, when given), threaded unless\n"
+    "--inline. --trace prints its events (start, progress N, complete, stop);\n"
+    "--out-dir writes the window after every frame as DIR/frame-0001.png, ...\n"
+    "and the last one also as DIR/final.png.\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
@@ -45,6 +57,7 @@ int main(int argc, char** argv) {
       List();
       return 0;
     }
+    if (args[0] == "--run") return RunTransition(ParseRunJob({args.begin() + 1, args.end()}));
     if (args[0] == "--batch") {
       if (args.size() != 2) throw EUsageError(args.size() < 2 ? "missing value for --batch" : "--batch takes one file");
       return RunBatch(args[1]);

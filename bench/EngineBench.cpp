@@ -1,0 +1,141 @@
+// The real engine on a headless window at 1920 x 1080.
+//
+// TimedTransition: timed mode, Delay 16, Step 1 (100 frames a transition).
+// A frame starts when the timer thread reads the tick count, the first thing
+// a frame does; a tick-count hook notes the time. Its lateness is that time
+// minus its due time (the timer's start plus n * Delay). Counters: the mean
+// frame period, the 99th-percentile and the largest lateness, and the
+// 99th-percentile time from due to the frame painted, in milliseconds.
+//
+// InlineFrame: the cost of one frame (composition and direct paint) with no
+// waiting: inline mode, Delay 0.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "control/Fadrix.h"
+#include "control/HeadlessWindow.h"
+#include "platform/Timer.h"
+
+namespace fadrix {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+constexpr int kW = 1920, kH = 1080;
+
+void FillNoise(TBitmap& b, std::uint32_t seed) {
+  b.SetSize(kW, kH);
+  for (int y = 0; y < b.Height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(b.ScanLine(y));
+    for (int x = 0; x < b.Width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      row[x] = seed >> 8;
+    }
+  }
+}
+
+// Frame starts, noted by the tick count as the timer thread reads it.
+std::mutex GMutex;
+std::vector<TClock::time_point> GStarts;
+std::thread::id GMainThread;
+
+DWORD NotingTick() {
+  const auto now = TClock::now();
+  if (std::this_thread::get_id() != GMainThread) {
+    std::lock_guard lock(GMutex);
+    GStarts.push_back(now);
+  }
+  return DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+}
+
+double Percentile99(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
+double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A full-HD control of one style, Step 1, with a noise picture to show.
+struct TBenchControl {
+  THeadlessWindow Window{kW, kH};
+  TFadrix F{Window};
+  TBenchControl(int style, int delay) {
+    F.SetBounds(kW, kH);
+    Window.HandleNeeded();
+    Window.SetAutoPaint(false);
+    F.SetStyle(style);
+    F.SetStep(1);
+    F.SetDelay(std::uint16_t(delay));
+    F.SetOverDraw(false);
+    FillNoise(F.Picture().Bitmap(), 7);
+  }
+};
+
+void TimedTransition(benchmark::State& state) {
+  const int delay = 16;
+  TBenchControl bench(int(state.range(0)), delay);
+  THeadlessWindow& window = bench.Window;
+  TFadrix& f = bench.F;
+
+  GMainThread = std::this_thread::get_id();
+  SetTickCountHook(&NotingTick);
+  TClock::time_point start;
+  std::vector<TClock::time_point> painted;
+  std::vector<double> periods, lateness, shown;
+  // The timer starts right after OnStart.
+  f.OnStart = [&](TObject&, TBitmap&, TBitmap&) {
+    std::lock_guard lock(GMutex);
+    GStarts.clear();
+    painted.clear();
+    start = TClock::now();
+  };
+  window.OnPresent = [&](const TRect&, THeadlessWindow::TPresentKind) {
+    std::lock_guard lock(GMutex);
+    painted.push_back(TClock::now());
+  };
+  for (auto _ : state) {
+    f.Execute();
+    while (f.Busy()) window.ProcessMessages(50);
+    std::lock_guard lock(GMutex);
+    for (std::size_t n = 0; n < GStarts.size(); ++n) {
+      const auto due = start + std::chrono::milliseconds(delay * int(n + 1));
+      lateness.push_back(std::max(0.0, Ms(GStarts[n] - due)));
+      if (n < painted.size()) shown.push_back(std::max(0.0, Ms(painted[n] - due)));
+      if (n > 0) periods.push_back(Ms(GStarts[n] - GStarts[n - 1]));
+    }
+  }
+  SetTickCountHook(nullptr);
+  if (periods.empty()) return;
+  double sum = 0;
+  for (double p : periods) sum += p;
+  state.counters["frames"] = double(lateness.size());
+  state.counters["mean_period_ms"] = sum / double(periods.size());
+  state.counters["p99_late_ms"] = Percentile99(lateness);
+  state.counters["max_late_ms"] = *std::max_element(lateness.begin(), lateness.end());
+  state.counters["p99_shown_ms"] = Percentile99(shown);
+}
+BENCHMARK(TimedTransition)->Arg(0)->Arg(1)->Arg(51)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void InlineFrame(benchmark::State& state) {
+  TBenchControl bench(int(state.range(0)), 0);
+  TFadrix& f = bench.F;
+  f.SetThreaded(false);
+  f.SetManual(true);
+  f.Execute();
+  int p = 0;
+  for (auto _ : state) {
+    p = p % 99 + 1;
+    f.SetProgress(std::uint8_t(p));
+  }
+  f.Stop();
+}
+BENCHMARK(InlineFrame)->Arg(0)->Arg(1)->Arg(51)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace fadrix
+
+BENCHMARK_MAIN();

@@ -1,0 +1,139 @@
+// The Qt host of the control, and the splash window that plays on it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+#include <QThread>
+
+#include "app/ErrorReport.h"
+#include "app/FadrixWindow.h"
+#include "app/Picture.h"
+#include "app/SplashForm.h"
+#include "control/Fadrix.h"
+
+namespace fadrix::app {
+namespace {
+
+std::unique_ptr<TPictureGraphic> Solid(int w, int h, QRgb color) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(color);
+  return std::make_unique<TPictureGraphic>(img);
+}
+
+// Frames painted on the timer thread reach the surface; the events come on
+// the user-interface thread, every progress step before the completion.
+TEST(QtHost, TimedTransitionPresentsFramesAndEventsInOrder) {
+  TFadrixWindow window;
+  window.resize(200, 150);
+  window.show();
+  TFadrix& f = window.Control();
+  f.SetColor(clBlack);
+  f.SetBgMode(bmNone);
+  f.SetCenter(true);
+  f.SetStep(10);
+  f.SetDelay(10);
+  f.SetStyle(1);
+  f.Picture().SetGraphic(Solid(80, 60, qRgb(255, 0, 0)));
+  QStringList events;
+  bool allOnUiThread = true;
+  auto onUi = [&] { allOnUiThread &= QThread::currentThread() == qApp->thread(); };
+  f.OnProgress = [&](TObject&) { onUi(), events << QString::number(f.Progress()); };
+  f.OnComplete = [&](TObject&) { onUi(), events << QStringLiteral("complete"); };
+  f.OnStop = [&](TObject&) { onUi(), events << QStringLiteral("stop"); };
+  f.Execute();
+  ASSERT_TRUE(f.Threaded());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
+  QTest::qWait(50);
+  EXPECT_TRUE(allOnUiThread);
+  ASSERT_GE(events.size(), 3);
+  EXPECT_EQ(events.mid(events.size() - 3), QStringList({"100", "complete", "stop"}));
+  const QImage shown = window.Grab();
+  EXPECT_EQ(shown.pixel(100, 75), qRgb(255, 0, 0));  // the picture, centred
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 0));       // the background colour
+}
+
+TEST(QtHost, MouseAndSizeReachTheControl) {
+  TFadrixWindow window;
+  window.resize(120, 100);
+  window.show();
+  TFadrix& f = window.Control();
+  QStringList events;
+  f.OnDblClick = [&](TObject&) { events << QStringLiteral("dblclick"); };
+  f.OnMouseEnter = [&](TObject&) { events << QStringLiteral("enter"); };
+  f.OnMouseLeave = [&](TObject&) { events << QStringLiteral("leave"); };
+  f.OnResize = [&](TObject&) { events << QStringLiteral("resize"); };
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&window, &enter);
+  QTest::mouseDClick(&window, Qt::LeftButton);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&window, &leave);
+  window.resize(300, 200);
+  EXPECT_EQ(events, QStringList({"enter", "dblclick", "leave", "resize"}));
+  EXPECT_EQ(f.ClientWidth(), 300);
+  EXPECT_EQ(f.ClientHeight(), 200);
+}
+
+// An error raised by an event handler is reported, and the window goes on.
+TEST(QtHost, HandlerErrorsGoToTheReport) {
+  QStringList errors;
+  auto old = SetErrorReporter([&](const QString& t) { errors << t; });
+  TFadrixWindow window;
+  window.show();
+  window.Control().OnDblClick = [](TObject&) { throw EFadrixError("handler failed"); };
+  QTest::mouseDClick(&window, Qt::LeftButton);
+  QTest::mouseDClick(&window, Qt::LeftButton);
+  SetErrorReporter(old);
+  EXPECT_EQ(errors, QStringList({"handler failed", "handler failed"}));
+}
+
+TEST(Splash, PictureIsAProgressiveJpegOf450By260) {
+  const QByteArray jpeg = SplashPictureData();
+  ASSERT_GT(jpeg.size(), 1000);
+  EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+  const qsizetype sof = jpeg.indexOf("\xFF\xC2");  // start of a progressive frame
+  ASSERT_GT(sof, 0);
+  EXPECT_EQ(quint8(jpeg[sof + 9]), 3);  // colour components
+  auto g = LoadPictureData(jpeg, QStringLiteral("jpg"), QStringLiteral("splash"));
+  EXPECT_EQ(g->Width(), 450);
+  EXPECT_EQ(g->Height(), 260);
+}
+
+TEST(Splash, NoPlayWithAnArgument) {
+  QElapsedTimer t;
+  t.start();
+  auto splash = ShowSplash({QStringLiteral("/some/folder")});
+  EXPECT_LT(t.elapsed(), 400);
+  EXPECT_FALSE(splash->isVisible());
+  EXPECT_FALSE(splash->Fadrix().Busy());
+  EXPECT_TRUE(splash->Fadrix().Media().Empty());
+  EXPECT_EQ(splash->Fadrix().Style(), 52);
+}
+
+// Forward to the picture, back to the capture: the play ends on what was
+// beneath the window.
+TEST(Splash, PlaysForwardAndBackToTheCapture) {
+  auto splash = ShowSplash({}, 0, 0);
+  TFadrix& f = splash->Fadrix();
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_FALSE(f.Busy());
+  EXPECT_TRUE(f.Reverse());
+  EXPECT_EQ(f.Progress(), 0);
+  EXPECT_EQ(f.Delay(), 30);
+  EXPECT_EQ(f.Step(), 6);
+  EXPECT_FALSE(f.Threaded());
+  EXPECT_EQ(f.BgMode(), bmCentered);
+  ASSERT_NE(f.BgPicture().Graphic(), nullptr);
+  EXPECT_EQ(f.BgPicture().Width(), 450);
+  const TBitmap& media = f.Media();
+  ASSERT_EQ(media.Width(), 450);
+  // The background is the capture (or the window colour where the platform
+  // gives none): the last frame shows it again.
+  TBitmap expected(450, 260);
+  expected.Canvas().Draw(0, 0, *f.BgPicture().Graphic());
+  EXPECT_EQ(media.Pixel(10, 10), expected.Pixel(10, 10));
+  EXPECT_EQ(media.Pixel(440, 250), expected.Pixel(440, 250));
+}
+
+}  // namespace
+}  // namespace fadrix::app

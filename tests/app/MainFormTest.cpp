@@ -1,0 +1,471 @@
+// The slideshow window on Qt's offscreen platform: its handlers, the show's
+// cycle, the mended handling of unreadable pictures, full-screen mode.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QRadioButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QSet>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include "app/ErrorReport.h"
+#include "app/FadrixWindow.h"
+#include "app/MainForm.h"
+#include "control/Fadrix.h"
+#include "platform/Random.h"
+
+namespace fadrix::app {
+namespace {
+
+// A folder of small solid-colour pictures, plus whatever a test adds.
+class TPictureFolder {
+ public:
+  explicit TPictureFolder(const QStringList& names) {
+    int i = 0;
+    for (const QString& name : names) Add(name, QColor::fromHsv((i++ * 47) % 360, 200, 220));
+  }
+  void Add(const QString& name, const QColor& color, QSize size = {60, 40}) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    const QString ext = QFileInfo(name).suffix().toLower();
+    ASSERT_TRUE(img.save(Path(name), ext == QLatin1String("jpg") ? "jpeg" : ext.toLatin1().constData()))
+        << name.toStdString();
+  }
+  void AddBytes(const QString& name, const QByteArray& bytes) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QString Path(const QString& name = {}) const { return name.isEmpty() ? FDir.path() : FDir.filePath(name); }
+
+ private:
+  QTemporaryDir FDir;
+};
+
+// Records the warnings and error reports instead of showing message boxes.
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FOldWarning = SetWarningReporter([this](const QString& t) { Warnings << t; });
+    FOldError = SetErrorReporter([this](const QString& t) { Errors << t; });
+  }
+  void TearDown() override {
+    SetWarningReporter(FOldWarning);
+    SetErrorReporter(FOldError);
+  }
+
+  // Runs the event loop until the control is idle again.
+  static bool WaitIdle(TMainForm& form, int ms = 10000) {
+    return QTest::qWaitFor([&] { return !form.Fadrix().Busy(); }, ms);
+  }
+
+  QStringList Warnings, Errors;
+
+ private:
+  TErrorReporter FOldWarning, FOldError;
+};
+
+TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
+  TPictureFolder folder({"b.png", "A.bmp", "c.JPG"});
+  folder.AddBytes(QStringLiteral("notes.txt"), "not a picture");
+  folder.AddBytes(QStringLiteral(".hidden.png"), "hidden files stay out");
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("相册特效"));
+  EXPECT_EQ(f.Color(), clYellow);
+  EXPECT_EQ(f.FrameColor(), clGray);
+  EXPECT_EQ(f.FrameWidth(), 1);
+  EXPECT_TRUE(f.Proportional() && f.Center() && f.ExactTiming());
+  EXPECT_EQ(f.Step(), 3);
+  EXPECT_EQ(f.Delay(), 30);
+  EXPECT_EQ(f.Style(), 0);
+  EXPECT_EQ(f.Hint(), "Double click for FULL SCREEN");
+  EXPECT_EQ(form.cbStyle->count(), 176);
+  EXPECT_EQ(form.cbStyle->currentIndex(), -1);
+  EXPECT_EQ(form.cbStyle->itemText(0), QStringLiteral("Expand from right"));
+  // The panel mirrors the control.
+  EXPECT_EQ(form.edtProgressStep->value(), 3);
+  EXPECT_EQ(form.edtProgressDelay->value(), 30);
+  EXPECT_TRUE(form.rbProgressAuto->isChecked());
+  EXPECT_FALSE(form.rbProgressManual->isChecked());
+  EXPECT_FALSE(form.tbProgress->isEnabled());
+  EXPECT_TRUE(form.edtProgressStep->isEnabled());
+  EXPECT_EQ(form.cbBackgroundMode->currentIndex(), int(bmTiled));
+  EXPECT_EQ(form.lblDisplayIntervalValue->text(), QStringLiteral("[ 1.0 秒 ]"));
+  EXPECT_EQ(form.tbDisplayInterval->value(), 1000);
+  // Sorted without regard to case; the text file is no picture.
+  EXPECT_EQ(form.FileNames(), QStringList({"A.bmp", "b.png", "c.JPG"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("3 Image(s)"));
+  EXPECT_EQ(form.StatusText(3), QStringLiteral("Folder: ") + folder.Path());
+  EXPECT_EQ(form.StatusText(1), QStringLiteral("Next: ") + form.NextName());
+  EXPECT_TRUE(form.FileNames().contains(form.NextName()));
+  EXPECT_NE(f.Picture().Graphic(), nullptr);
+  EXPECT_TRUE(form.Timer->isActive());
+  EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  form.cbStyle->setCurrentIndex(51);
+  form.cbStyleChange();
+  EXPECT_EQ(form.Fadrix().Style(), 52);
+  EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("[ #52 ]"));
+  EXPECT_EQ(form.cbStyle->toolTip().toStdString(), form.Fadrix().StyleName());
+  EXPECT_FALSE(form.cbStyle->toolTip().isEmpty());
+
+  // The active style again: nothing is written, not even the label.
+  form.lblStyleNo->setText(QStringLiteral("untouched"));
+  form.cbStyle->setToolTip(QStringLiteral("untouched"));
+  form.cbStyleChange();
+  EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("untouched"));
+  EXPECT_EQ(form.cbStyle->toolTip(), QStringLiteral("untouched"));
+}
+
+TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocale) {
+  TPictureFolder folder({"a.png"});
+  struct Case {
+    QLocale Locale;
+    int Position;
+    const char* Label;
+  } const cases[] = {
+      {QLocale::c(), 9500, "[ 9.5 Seconds ]"},
+      {QLocale::c(), 2500, "[ 2.5 Seconds ]"},
+      {QLocale(QLocale::German, QLocale::Germany), 9500, "[ 9,5 Seconds ]"},
+  };
+  const QLocale saved;
+  for (const Case& c : cases) {
+    QLocale::setDefault(c.Locale);
+    TMainForm form({folder.Path()});
+    form.tbDisplayInterval->setValue(c.Position);
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
+    EXPECT_EQ(form.Timer->interval(), c.Position);
+  }
+  QLocale::setDefault(saved);
+}
+
+TEST_F(MainFormTest, SpinBoxesKeepStepAndDelayInRange) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  form.edtProgressStep->setValue(40);
+  EXPECT_EQ(form.Fadrix().Step(), 25);
+  form.edtProgressDelay->setValue(2);
+  EXPECT_EQ(form.Fadrix().Delay(), 5);
+  form.edtProgressDelay->setValue(5000);
+  EXPECT_EQ(form.Fadrix().Delay(), 1000);
+  form.edtFrameWidth->setValue(0);
+  EXPECT_EQ(form.Fadrix().FrameWidth(), 0);
+}
+
+TEST_F(MainFormTest, FolderRules) {
+  TPictureFolder pictures({"a.png", "b.png"});
+  TPictureFolder empty({});
+  empty.AddBytes(QStringLiteral("readme.txt"), "no pictures here");
+  TMainForm form({pictures.Path()});
+
+  // An empty folder: the warning, and nothing else changes.
+  form.OpenFolder(empty.Path());
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_EQ(Warnings[0], empty.Path() + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+  EXPECT_EQ(form.Folder(), pictures.Path());
+  EXPECT_EQ(form.FileNames().size(), 2);
+  EXPECT_EQ(form.StatusText(3), QStringLiteral("Folder: ") + pictures.Path());
+
+  // A trailing separator is dropped from the folder but shown in the panel.
+  TPictureFolder other({"x.png"});
+  form.OpenFolder(other.Path() + QStringLiteral("/"));
+  EXPECT_EQ(form.Folder(), other.Path());
+  EXPECT_EQ(form.StatusText(3), QStringLiteral("Folder: ") + other.Path() + QStringLiteral("/"));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("1 Image(s)"));
+  EXPECT_EQ(form.NextName(), QStringLiteral("x.png"));
+
+  // The same folder text again does nothing.
+  form.OpenFolder(other.Path());
+  EXPECT_EQ(form.StatusText(3), QStringLiteral("Folder: ") + other.Path() + QStringLiteral("/"));
+
+  // A folder that does not exist: an error report; the show is untouched.
+  Guarded([&] { form.OpenFolder(other.Path() + QStringLiteral("/missing")); });
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].contains(QLatin1String("missing"))) << Errors[0].toStdString();
+  EXPECT_EQ(form.Folder(), other.Path());
+}
+
+// With the cycle off, a new folder loads its next picture but starts nothing.
+TEST_F(MainFormTest, NewFolderWhileTheCycleIsOffDoesNotStartIt) {
+  TPictureFolder first({"a.png"});
+  TPictureFolder second({"b.png"});
+  TMainForm form({first.Path()});
+  form.Timer->stop();
+  form.OpenFolder(second.Path());
+  EXPECT_EQ(form.NextName(), QStringLiteral("b.png"));
+  EXPECT_FALSE(form.Timer->isActive());
+  form.UpdateTimer();
+  EXPECT_TRUE(form.Timer->isActive());
+}
+
+TEST_F(MainFormTest, MissingStartFolderReportsAndLeavesTheTimerOff) {
+  TMainForm form({QStringLiteral("/nonexistent/fadrix/photos")});
+  ASSERT_EQ(Errors.size(), 1);
+  EXPECT_TRUE(Errors[0].contains(QLatin1String("/nonexistent/fadrix/photos")));
+  EXPECT_FALSE(form.Timer->isActive());
+  EXPECT_TRUE(form.FileNames().isEmpty());
+  EXPECT_EQ(form.StatusText(0), QString());
+}
+
+TEST_F(MainFormTest, NextPictureNeverRepeatsTheOneShown) {
+  TPictureFolder folder({"a.png", "b.png", "c.png"});
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  QSet<QString> seen;
+  for (int i = 0; i < 200; ++i) {
+    const QString shown = form.NextName();
+    // Stand in for the tick: the one prepared becomes the one shown.
+    const_cast<QString&>(form.CurrentName()) = shown;
+    form.PrepareNextPicture();
+    ASSERT_NE(form.NextName(), shown);
+    seen.insert(form.NextName());
+  }
+  EXPECT_EQ(seen.size(), 3);
+}
+
+TEST_F(MainFormTest, InOrderChoiceWrapsAndFixedKeepsTheStyle) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  f.SetThreaded(false);
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  // No selection at start: the first tick gives style 1.
+  form.ShowNextPicture();
+  EXPECT_EQ(f.Style(), 1);
+  EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: a.png"));
+  form.cbStyle->setCurrentIndex(175);
+  form.cbStyleChange();
+  EXPECT_EQ(f.Style(), 176);
+  form.ShowNextPicture();
+  EXPECT_EQ(f.Style(), 1);
+
+  form.rgStyleControlItems->button(2)->setChecked(true);
+  form.ShowNextPicture();
+  EXPECT_EQ(f.Style(), 1);
+  form.rgStyleControlItems->button(1)->setChecked(true);
+  QSet<int> styles;
+  for (int i = 0; i < 20; ++i) {
+    form.ShowNextPicture();
+    styles.insert(f.Style());
+  }
+  EXPECT_GT(styles.size(), 5);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// One picture: every tick is a transition from it to itself.
+TEST_F(MainFormTest, OnePictureShowsItselfAgain) {
+  TPictureFolder folder({"only.png"});
+  TMainForm form({folder.Path()});
+  form.tbDisplayInterval->setValue(500);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Fadrix().Busy(); }, 5000));
+    EXPECT_EQ(form.CurrentName(), QStringLiteral("only.png"));
+    EXPECT_EQ(form.NextName(), QStringLiteral("only.png"));
+    ASSERT_TRUE(WaitIdle(form));
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// The display interval runs from the end of a transition, however long the
+// transition took.
+TEST_F(MainFormTest, TimerCountsFromTheEndOfEachTransition) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  form.tbDisplayInterval->setValue(500);
+  form.edtProgressDelay->setValue(40);  // 34 frames of 40 ms: well over the interval
+  form.ckExactTiming->setChecked(false);
+  // Look at the timer right as the transition ends.
+  int remainingAtStop = -1;
+  bool activeAtStart = true;
+  auto formStart = f.OnStart;
+  f.OnStart = [&](TObject& sender, TBitmap& picture, TBitmap& screen) {
+    formStart(sender, picture, screen);
+    activeAtStart = form.Timer->isActive();
+  };
+  auto formStop = f.OnStop;
+  f.OnStop = [&](TObject& sender) {
+    formStop(sender);
+    remainingAtStop = form.Timer->isActive() ? form.Timer->remainingTime() : -1;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return remainingAtStop >= 0; }, 10000));
+  EXPECT_FALSE(activeAtStart);
+  EXPECT_GT(remainingAtStop, 450);
+  EXPECT_LE(remainingAtStop, 510);
+}
+
+TEST_F(MainFormTest, ManualModePausesFollowsTheSliderAndResumes) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  ASSERT_FALSE(f.Busy());
+  form.rbProgressManual->click();
+  EXPECT_TRUE(f.Manual());
+  EXPECT_TRUE(f.Busy());  // the paused transition to the loaded picture
+  EXPECT_FALSE(form.Timer->isActive());
+  EXPECT_TRUE(form.tbProgress->isEnabled());
+  EXPECT_FALSE(form.edtProgressStep->isEnabled());
+  EXPECT_FALSE(form.ckThreaded->isEnabled());
+  EXPECT_EQ(form.tbProgress->pageStep(), 3);
+  EXPECT_EQ(f.Progress(), 0);
+
+  form.tbProgress->setValue(40);
+  EXPECT_EQ(f.Progress(), 40);
+  form.tbProgress->setValue(100);
+  EXPECT_EQ(f.Progress(), 100);
+  QTest::qWait(100);
+  EXPECT_TRUE(f.Busy());  // a paused transition never ends by itself
+
+  form.rbProgressAuto->click();
+  EXPECT_FALSE(f.Manual());
+  EXPECT_FALSE(form.tbProgress->isEnabled());
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer->isActive(); }, 2000));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, ManualModeDuringATransitionPausesIt) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressDelay->setValue(40);
+  form.ShowNextPicture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.Progress() >= 15; }, 5000));
+  form.rbProgressManual->click();
+  const int paused = f.Progress();
+  EXPECT_TRUE(f.Busy());
+  EXPECT_EQ(form.tbProgress->value(), paused);
+  QTest::qWait(150);  // a frame in flight may still land
+  const int settled = f.Progress();
+  EXPECT_GE(settled, paused);
+  QTest::qWait(300);
+  EXPECT_EQ(f.Progress(), settled);
+  EXPECT_TRUE(f.Busy());
+  form.rbProgressAuto->click();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(f.Progress(), 100);
+}
+
+// Unreadable pictures are named in the status bar and left out; the show goes
+// on. With nothing readable left, the folder warning and the cycle stops.
+TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
+  TPictureFolder folder({"good.png"});
+  folder.AddBytes(QStringLiteral("broken.jpg"), "not a jpeg at all");
+  folder.AddBytes(QStringLiteral("empty.bmp"), {});
+  folder.AddBytes(QStringLiteral("noise.emf"), QByteArray(200, '\x33'));
+  TMainForm form({folder.Path()});
+  form.tbDisplayInterval->setValue(500);
+  // However the draws fell, after a few shows only the good picture is left.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Fadrix().Busy(); }, 5000));
+    ASSERT_TRUE(WaitIdle(form));
+  }
+  EXPECT_EQ(form.FileNames(), QStringList{QStringLiteral("good.png")});
+  EXPECT_EQ(form.CurrentName(), QStringLiteral("good.png"));
+  EXPECT_TRUE(form.SkippedText().startsWith(QLatin1String("Cannot show "))) << form.SkippedText().toStdString();
+  EXPECT_TRUE(Warnings.isEmpty());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer->isActive(); }, 2000));
+
+  TPictureFolder bad({});
+  bad.AddBytes(QStringLiteral("one.png"), "x");
+  bad.AddBytes(QStringLiteral("two.gif"), "y");
+  form.OpenFolder(bad.Path());
+  EXPECT_TRUE(form.FileNames().isEmpty());
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Warnings[0].startsWith(bad.Path()));
+  EXPECT_EQ(form.NextName(), QString());
+  EXPECT_EQ(form.StatusText(1), QStringLiteral("Next: "));
+  EXPECT_FALSE(form.Timer->isActive());
+  // Opening it again finds nothing new: they stay left out.
+  form.OpenFolder(folder.Path());
+  form.OpenFolder(bad.Path());
+  EXPECT_EQ(Warnings.size(), 2);
+}
+
+TEST_F(MainFormTest, FullScreenComesAndGoesWithItsSettings) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  TFadrixWindow& w = form.FadrixWindow();
+  form.edtFrameWidth->setValue(3);
+  form.cbBackgroundMode->setCurrentIndex(int(bmStretched));
+  form.cbBackgroundModeChange();
+
+  int escape = 27;
+  form.FormKeyDown(escape);  // window mode: Escape passes on
+  EXPECT_EQ(escape, 27);
+  EXPECT_EQ(f.Align(), alClient);
+
+  QTest::mouseDClick(&w, Qt::LeftButton);
+  EXPECT_EQ(f.Align(), alNone);
+  EXPECT_TRUE(w.isWindow());
+  EXPECT_EQ(w.geometry(), QGuiApplication::primaryScreen()->geometry());
+  EXPECT_EQ(f.FrameWidth(), 0);
+  EXPECT_EQ(f.BgMode(), bmNone);
+  EXPECT_FALSE(f.ShowHint());
+  EXPECT_TRUE(w.toolTip().isEmpty());
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(f.Align(), alClient);
+  EXPECT_FALSE(w.isWindow());
+  EXPECT_EQ(w.parentWidget(), form.centralWidget());
+  EXPECT_EQ(f.FrameWidth(), 3);
+  EXPECT_EQ(f.BgMode(), bmStretched);
+  EXPECT_TRUE(f.ShowHint());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // A double click toggles back and forth; the cursor count stays paired.
+  QTest::mouseDClick(&w, Qt::LeftButton);
+  QTest::mouseDClick(&w, Qt::LeftButton);
+  EXPECT_EQ(f.Align(), alClient);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A transition that runs while the mode changes goes on at the new size.
+TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressDelay->setValue(50);
+  form.ShowNextPicture();
+  ASSERT_TRUE(f.Busy());
+  form.ShowFullScreen(true);
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_EQ(f.ClientWidth(), screen.width());
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(f.Progress(), 100);
+  // The picture is placed on the whole screen: centred, natural size.
+  const TRect d = f.DisplayRect();
+  EXPECT_EQ(d.Left, (screen.width() - 60) / 2);
+  EXPECT_EQ(d.Top, (screen.height() - 40) / 2);
+  form.ShowFullScreen(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace fadrix::app

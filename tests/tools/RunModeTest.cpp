@@ -1,0 +1,115 @@
+// fadrix-render --run: one whole transition through the control.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestSupport.h"
+
+namespace fadrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunMode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() /
+          ("fadrix-run-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+    TBitmap oldPic(30, 20), newPic(30, 20);
+    test::FillSolid(oldPic, 0x000000C0);
+    test::FillPattern(newPic);
+    ASSERT_TRUE(test::WritePng(oldPic, (Dir / "old.png").string()));
+    ASSERT_TRUE(test::WritePng(newPic, (Dir / "new.png").string()));
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // Runs the renderer in the test folder; stdout in Out, the exit status back.
+  int Render(const std::string& args) {
+    const std::string cmd = "cd " + Dir.string() + " && " + FADRIX_BINARY_DIR +
+                            "/tools/fadrix-render --run " + args + " 2>/dev/null";
+    Out.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[1024];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) Out.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Width and height from a PNG's header.
+  static std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string b = Bytes(path);
+    if (b.size() < 24) return {0, 0};
+    auto be = [&](int at) {
+      return int((unsigned char)b[at]) << 24 | int((unsigned char)b[at + 1]) << 16 |
+             int((unsigned char)b[at + 2]) << 8 | int((unsigned char)b[at + 3]);
+    };
+    return {be(16), be(20)};
+  }
+
+  fs::path Dir;
+  std::string Out;
+};
+
+TEST_F(RunMode, TracePrintsEveryEventInOrder) {
+  const std::string expected =
+      "start\nprogress 25\nprogress 50\nprogress 75\nprogress 100\ncomplete\nstop\n";
+  for (const char* mode : {"", "--inline"}) {
+    SCOPED_TRACE(*mode ? mode : "timed");
+    ASSERT_EQ(Render(std::string("--new new.png --old old.png --style 1 --step 25 --delay 2 --trace ") +
+                     mode),
+              0);
+    EXPECT_EQ(Out, expected);
+  }
+  ASSERT_EQ(Render("--new new.png --step 50 --reverse --delay 2 --trace"), 0);
+  EXPECT_EQ(Out, "start\nprogress 50\nprogress 0\ncomplete\nstop\n");
+}
+
+TEST_F(RunMode, OutDirHoldsOneFileAFrameAndTheLastAsFinal) {
+  ASSERT_EQ(Render("--new new.png --old old.png --style 3 --step 34 --delay 2 --client 50x40 "
+                   "--center --frame-width 2 --out-dir frames"),
+            0);
+  const fs::path frames = Dir / "frames";
+  for (int n = 1; n <= 3; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04d.png", n);
+    EXPECT_EQ(PngSize(frames / name), std::make_pair(50, 40)) << name;
+  }
+  EXPECT_FALSE(fs::exists(frames / "frame-0004.png"));
+  EXPECT_EQ(Bytes(frames / "final.png"), Bytes(frames / "frame-0003.png"));
+}
+
+TEST_F(RunMode, BadCommandLinesAndFiles) {
+  struct Case {
+    const char* Args;
+    int Status;
+  };
+  const Case cases[] = {
+      {"--trace", 2},
+      {"--new new.png", 2},
+      {"--new new.png --trace --out-dir x", 2},
+      {"--new new.png --trace --style 177", 2},
+      {"--new new.png --trace --client 10", 2},
+      {"--new new.png --trace --bg-mode tiles", 2},
+      {"--new new.png --trace --bogus", 2},
+      {"--new missing.png --trace", 1},
+      {"--new new.png --old missing.png --trace", 1},
+      {"--new new.png --bg missing.png --trace", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Render(c.Args), c.Status) << c.Args;
+}
+
+}  // namespace
+}  // namespace fadrix
