@@ -9,6 +9,7 @@
 #include "effects/PushSqueeze.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +31,7 @@ void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
 // is read from a copy of itself; which source column each column takes
 // comes from the raster layer's stretch rule.
 void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right) {
+  assert(X <= W && Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
   if (X <= 0) return;
   const int n = std::max(W - X, 0);  // columns left to the old picture
   const int oldTo = right ? X : 0, newFrom = right ? W - X : 0, newTo = right ? 0 : W - X;
