@@ -140,8 +140,7 @@ TEST(Blinds, ShredShapeSizes) {
 }
 
 // Against the platform's coverage where only the first shape reaches.
-// (Disabled until the shape rasterisers follow the platform's pixel rule.)
-TEST(Blinds, DISABLED_ShredShapesMatchReference) {
+TEST(Blinds, ShredShapesMatchReference) {
   TRevealFrame diamonds(90, 90);  // s = 10, d = 1 at Progress 5
   diamonds.Draw(164, 5);
   EXPECT_TRUE(test::MatchesReference(diamonds, test::ReferenceMask("poly_diamond_small"), 20, 20));

@@ -71,9 +71,8 @@ TEST(DiagonalReveals, StarburstWedgesStartOnTheCornerRays) {
 }
 
 // The first wedge of the clockwise starburst against the platform's own
-// coverage, where no other wedge reaches. (Disabled until the polygon
-// rasteriser follows the platform's pixel rule.)
-TEST(DiagonalReveals, DISABLED_StarburstWedgeMatchesReference) {
+// coverage, where no other wedge reaches.
+TEST(DiagonalReveals, StarburstWedgeMatchesReference) {
   TRevealFrame f(64, 48);
   ASSERT_EQ(EffectExtents(64, 48, 62).x, 40);
   f.Draw(116, 62);
@@ -92,7 +91,7 @@ TEST(DiagonalReveals, TriangularShredGrid) {
 
 // At 190 x 190 and Progress 25 the first triangle is (10, 10), (20, 30),
 // (30, 10) and its neighbours start at x = 50 and y = 50.
-TEST(DiagonalReveals, DISABLED_TriangularShredMatchesReference) {
+TEST(DiagonalReveals, TriangularShredMatchesReference) {
   TRevealFrame f(190, 190);
   f.Draw(118, 25);
   EXPECT_TRUE(test::MatchesReference(f, test::ReferenceMask("poly_tri_down"), 40, 48));

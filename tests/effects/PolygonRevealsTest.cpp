@@ -111,9 +111,8 @@ TEST(PolygonReveals, BowTieTipsMeet) {
 
 // The frame XOR a diamond reaching outside on every side, against the
 // platform's own result: X = 12, Y = 14 on 64 x 48 give the diamond
-// (-20, 24), (32, -10), (84, 24), (32, 58). (Disabled until the polygon
-// rasteriser follows the platform's pixel rule.)
-TEST(PolygonReveals, DISABLED_DiamondInToCentreMatchesReference) {
+// (-20, 24), (32, -10), (84, 24), (32, 58).
+TEST(PolygonReveals, DiamondInToCentreMatchesReference) {
   TRevealFrame f(64, 48);
   f.DrawAt(RevealDiamondInToCentre, 12, 14, 19);
   EXPECT_TRUE(test::MatchesReference(f, test::ReferenceMask("combine_xor_diamond_outside"), 64, 48));
