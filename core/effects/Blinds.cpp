@@ -53,13 +53,22 @@ void AddBars(TComplexRegion& rgn, int length, int across, int t, int progress, b
   }
 }
 
-// The shred grid: cells of side 2s, centres column by column, top to bottom.
-template <typename F>
-void ForEachShredCentre(int W, int H, F&& f) {
-  int s = std::min(W, H) / 10 + 1;
-  for (int i = 0; 2 * i * s < W; ++i)
-    for (int j = 0; 2 * j * s < H; ++j) f((2 * i + 1) * s, (2 * j + 1) * s, s);
+// Half the cell side of the shred grids.
+int ShredCell(int W, int H) { return std::min(W, H) / 10 + 1; }
+
+// The shred grid: cells of side 2s, centres ((2i + 1) s, (2j + 1) s) column
+// by column, top to bottom.
+TGrid ShredGrid(int W, int H) {
+  TGrid g;
+  int s = ShredCell(W, H);
+  g.X0 = g.Y0 = s;
+  g.DX = g.DY = 2 * s;
+  for (int i = 0; 2 * i * s < W; ++i) ++g.NX;
+  for (int j = 0; 2 * j * s < H; ++j) ++g.NY;
+  return g;
 }
+
+std::vector<int> ShredDiamond(int cx, int cy, int d) { return {cx - d, cy, cx, cy - d, cx + d, cy, cx, cy + d}; }
 
 void RevealRects(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress,
                  int Style) {
@@ -93,10 +102,8 @@ bool BlindRects(TComplexRegion& Rgn, int Style, int W, int H, int X, int Y, int 
       AddUnevenSlats(Rgn, W, H, Y, Progress, Style == 141 ? TSide::Top : TSide::Bottom);
       return true;
     case 143: {
-      ForEachShredCentre(W, H, [&](int cx, int cy, int s) {
-        int a = MulDiv(s, Progress, 100);
-        Rgn.AddRect(cx - a, cy - a, cx + a, cy + a);
-      });
+      int a = MulDiv(ShredCell(W, H), Progress, 100);
+      ShredGrid(W, H).ForEachCentre([&](int cx, int cy) { Rgn.AddRect(cx - a, cy - a, cx + a, cy + a); });
       return true;
     }
     case 146:
@@ -121,19 +128,15 @@ bool BlindRects(TComplexRegion& Rgn, int Style, int W, int H, int X, int Y, int 
 
 std::vector<TRect> ShredCircles(int W, int H, int Progress) {
   std::vector<TRect> boxes;
-  ForEachShredCentre(W, H, [&](int cx, int cy, int s) {
-    int r = MulDiv(3 * s, Progress, 200);
-    boxes.push_back({cx - r, cy - r, cx + r, cy + r});
-  });
+  int r = MulDiv(3 * ShredCell(W, H), Progress, 200);
+  ShredGrid(W, H).ForEachCentre([&](int cx, int cy) { boxes.push_back({cx - r, cy - r, cx + r, cy + r}); });
   return boxes;
 }
 
 TPolygonClip DiamondShredClip(int W, int H, int Progress) {
   TPolygonClip clip;
-  ForEachShredCentre(W, H, [&](int cx, int cy, int s) {
-    int d = MulDiv(s, Progress, 50);
-    clip.Polygons.push_back({cx - d, cy, cx, cy - d, cx + d, cy, cx, cy + d});
-  });
+  int d = MulDiv(ShredCell(W, H), Progress, 50);
+  ShredGrid(W, H).ForEachCentre([&](int cx, int cy) { clip.Polygons.push_back(ShredDiamond(cx, cy, d)); });
   return clip;
 }
 
@@ -182,16 +185,16 @@ void RectanglesAppearFromBottomAndDisappearToUp(TBitmap& Display, const TBitmap&
 }
 
 void CircularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
-  std::vector<HRGN> circles;
-  TShapeMaker shapes;
-  for (const TRect& b : ShredCircles(W, H, Progress))
-    circles.push_back(shapes.Ellipse(b.Left, b.Top, b.Right, b.Bottom));
-  HRGN rgn = CombineAll(std::move(circles), RGN_OR);
+  TGrid grid = ShredGrid(W, H);
+  int r = MulDiv(3 * ShredCell(W, H), Progress, 200);
+  HRGN rgn = GridRegion(CreateEllipticRgn(grid.X0 - r, grid.Y0 - r, grid.X0 + r, grid.Y0 + r), grid);
   if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 
 void DiamondShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
-  HRGN rgn = DiamondShredClip(W, H, Progress).CreateRegion(W, H);
+  TGrid grid = ShredGrid(W, H);
+  int d = MulDiv(ShredCell(W, H), Progress, 50);
+  HRGN rgn = GridRegion(PolygonRegion(ShredDiamond(grid.X0, grid.Y0, d)), grid);
   if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 

@@ -6,14 +6,23 @@ namespace fadrix {
 
 namespace {
 
-// Downward triangles on a grid of cells 2cw x 2ch; the rows run one cell
+// Centres of the triangular shred, cells 2cw x 2ch; the rows run one cell
 // further than the columns so the bottom edge is covered too.
-void AddShredTriangles(TPolygonClip& clip, int W, int H, int Progress) {
-  int cw = W / 10 + 1, ch = H / 10 + 1;
-  int hx = MulDiv(cw, Progress, 50), hy = MulDiv(ch, Progress, 50);
-  for (int x = cw; x - cw < W; x += 2 * cw)
-    for (int y = ch; y - ch < H + ch; y += 2 * ch)
-      clip.Polygons.push_back({x - hx, y - hy, x, y + hy, x + hx, y - hy});
+TGrid ShredTriangleGrid(int W, int H) {
+  TGrid g;
+  g.X0 = g.DX = W / 10 + 1;
+  g.Y0 = g.DY = H / 10 + 1;
+  g.DX *= 2;
+  g.DY *= 2;
+  for (int x = g.X0; x - g.X0 < W; x += g.DX) ++g.NX;
+  for (int y = g.Y0; y - g.Y0 < H + g.Y0; y += g.DY) ++g.NY;
+  return g;
+}
+
+// The downward triangle about (x, y), the same size in every cell.
+std::vector<int> ShredTriangle(int x, int y, int W, int H, int Progress) {
+  int hx = MulDiv(W / 10 + 1, Progress, 50), hy = MulDiv(H / 10 + 1, Progress, 50);
+  return {x - hx, y - hy, x, y + hy, x + hx, y - hy};
 }
 
 void Reveal(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress,
@@ -60,7 +69,8 @@ TPolygonClip DiagonalRevealClip(int Style, int W, int H, int X, int Y, int Progr
            {cx, cy, W, 0, W - X, 0}};
       break;
     case 118:
-      AddShredTriangles(clip, W, H, Progress);
+      ShredTriangleGrid(W, H).ForEachCentre(
+          [&](int x, int y) { p.push_back(ShredTriangle(x, y, W, H, Progress)); });
       break;
   }
   return clip;
@@ -107,8 +117,9 @@ void StarburstAnticlockwiseFromCenter(TBitmap& Display, const TBitmap& Image, in
 }
 
 // The only member that tests for its region: no triangle, nothing drawn.
-void TriangularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
-  HRGN rgn = DiagonalRevealClip(118, W, H, X, Y, Progress).CreateRegion(W, H);
+void TriangularShred(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  TGrid grid = ShredTriangleGrid(W, H);
+  HRGN rgn = GridRegion(PolygonRegion(ShredTriangle(grid.X0, grid.Y0, W, H, Progress)), grid);
   if (rgn) RevealThroughRegion(Display, Image, W, H, std::move(rgn));
 }
 

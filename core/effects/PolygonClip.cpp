@@ -1,5 +1,7 @@
 #include "effects/PolygonClip.h"
 
+#include <algorithm>
+
 #include "effects/ComplexRegion.h"
 
 namespace fadrix {
@@ -17,55 +19,32 @@ HRGN CombineAll(std::vector<HRGN> Parts, int Mode) {
 }
 
 namespace {
-std::vector<int> Outline(const std::vector<int>& coords, TPoint origin) {
-  std::vector<int> out(coords);
-  for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-    out[i] -= origin.x;
-    out[i + 1] -= origin.y;
+// Unites `count` copies of rgn, each moved by (dx, dy) from the last.
+void Repeat(TRegion& rgn, int count, int dx, int dy) {
+  // rgn holds `have` copies; adding it moved by have steps doubles them, and
+  // the last move, by fewer steps, overlaps what is there already.
+  for (int have = 1; have < count;) {
+    int step = std::min(have, count - have);
+    TRegion moved(rgn);
+    moved.Offset(step * dx, step * dy);
+    rgn.Combine(moved, RGN_OR);
+    have += step;
   }
-  return out;
 }
 }  // namespace
 
-HRGN TShapeMaker::Reuse(bool ellipse, const std::vector<int>& outline, TPoint origin) {
-  if (!FLast || ellipse != FEllipse || outline != FOutline) return nullptr;
-  auto rgn = std::make_unique<TRegion>(*FLast);
-  OffsetRgn(rgn.get(), origin.x - FOrigin.x, origin.y - FOrigin.y);
-  return rgn;
-}
-
-void TShapeMaker::Keep(bool ellipse, std::vector<int> outline, TPoint origin, const HRGN& rgn) {
-  FEllipse = ellipse;
-  FOutline = std::move(outline);
-  FOrigin = origin;
-  FLast = rgn ? std::make_unique<TRegion>(*rgn) : nullptr;
-}
-
-HRGN TShapeMaker::Polygon(const std::vector<int>& Coords) {
-  if (Coords.size() < 2) return PolygonRegion(Coords);
-  TPoint origin{Coords[0], Coords[1]};
-  std::vector<int> outline = Outline(Coords, origin);
-  if (HRGN rgn = Reuse(false, outline, origin)) return rgn;
-  HRGN rgn = PolygonRegion(Coords);
-  Keep(false, std::move(outline), origin, rgn);
-  return rgn;
-}
-
-HRGN TShapeMaker::Ellipse(int l, int t, int r, int b) {
-  TPoint origin{l, t};
-  std::vector<int> outline{r - l, b - t};
-  if (HRGN rgn = Reuse(true, outline, origin)) return rgn;
-  HRGN rgn = CreateEllipticRgn(l, t, r, b);
-  Keep(true, std::move(outline), origin, rgn);
-  return rgn;
+HRGN GridRegion(HRGN Shape, const TGrid& Grid) {
+  if (!Shape || Grid.NX < 1 || Grid.NY < 1) return nullptr;
+  Repeat(*Shape, Grid.NY, 0, Grid.DY);
+  Repeat(*Shape, Grid.NX, Grid.DX, 0);
+  return Shape;
 }
 
 HRGN TPolygonClip::CreateRegion(int W, int H) const {
   std::vector<HRGN> parts;
   parts.reserve(Polygons.size() + 1);
   if (StartWithFrame) parts.push_back(CreateRectRgn(0, 0, W, H));
-  TShapeMaker shapes;
-  for (const std::vector<int>& coords : Polygons) parts.push_back(shapes.Polygon(coords));
+  for (const std::vector<int>& coords : Polygons) parts.push_back(PolygonRegion(coords));
   return CombineAll(std::move(parts), Mode);
 }
 

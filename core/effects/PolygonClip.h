@@ -13,28 +13,24 @@ namespace fadrix {
 // them one after another would copy the growing result once per part.
 HRGN CombineAll(std::vector<HRGN> Parts, int Mode);
 
-// Makes polygon and ellipse regions, reusing the last one made when the
-// next is the same shape moved by whole pixels: a copy offset by the move
-// covers exactly what making it again would (the pixel rules look only at
-// positions relative to the vertices), at a fraction of the cost. Grids of
-// dozens of equal shapes are made this way.
-class TShapeMaker {
- public:
-  // Polygon (WINDING) from a flat list x0, y0, x1, y1, ...
-  HRGN Polygon(const std::vector<int>& Coords);
-  // Ellipse in the box (l, t, r, b).
-  HRGN Ellipse(int l, int t, int r, int b);
+// Centres (X0 + i DX, Y0 + j DY) for 0 <= i < NX, 0 <= j < NY, visited
+// column by column, each column top to bottom.
+struct TGrid {
+  int X0 = 0, Y0 = 0, DX = 1, DY = 1, NX = 0, NY = 0;
 
- private:
-  // A copy of the last shape moved to `origin` when its outline is `outline`.
-  HRGN Reuse(bool ellipse, const std::vector<int>& outline, TPoint origin);
-  void Keep(bool ellipse, std::vector<int> outline, TPoint origin, const HRGN& rgn);
-
-  bool FEllipse = false;
-  std::vector<int> FOutline;  // the last shape, relative to FOrigin
-  TPoint FOrigin;
-  HRGN FLast;
+  template <typename F>
+  void ForEachCentre(F&& f) const {
+    for (int i = 0; i < NX; ++i)
+      for (int j = 0; j < NY; ++j) f(X0 + i * DX, Y0 + j * DY);
+  }
 };
+
+// The union of Shape, made about the grid's first centre, repeated at every
+// centre. Moving a region by whole pixels covers what making the shape again
+// at the new place would, so the grid is built by doubling (the shape, two of
+// it, four, ...) from one rasterised shape instead of making and uniting
+// every cell. Null for an empty grid.
+HRGN GridRegion(HRGN Shape, const TGrid& Grid);
 
 // A clip made of polygons, each a flat list x0, y0, x1, y1, ... (WINDING).
 // The accumulator is the first polygon, or the frame rectangle (0, 0, W, H)

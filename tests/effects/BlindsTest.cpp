@@ -126,6 +126,23 @@ TEST(Blinds, FrameIsNewPictureInsideTheShapes) {
                      });
 }
 
+// The grids are built from one shape repeated; on large pictures with many
+// cells they still match the shapes made and united one by one.
+TEST(Blinds, LargeShredGridsMatchShapeByShape) {
+  for (test::TFrameSize c : {test::TFrameSize{640, 480}, test::TFrameSize{997, 613}})
+    for (int p : {37, 73, 99}) {
+      TRevealFrame f(c.W, c.H);
+      test::TMask circles(std::size_t(c.W) * c.H, 0);
+      for (const TRect& b : ShredCircles(c.W, c.H, p))
+        test::CombineMask(circles, test::RegionMask(*CreateEllipticRgn(b.Left, b.Top, b.Right, b.Bottom), c.W, c.H),
+                          RGN_OR);
+      f.Draw(153, p);
+      EXPECT_TRUE(f.Shows(circles, test::CaseName(153, c.W, c.H, p)));
+      f.Draw(164, p);
+      EXPECT_TRUE(f.Shows(test::ClipMask(DiamondShredClip(c.W, c.H, p), c.W, c.H), test::CaseName(164, c.W, c.H, p)));
+    }
+}
+
 TEST(Blinds, ShredShapeSizes) {
   // s = 48 div 10 + 1 = 5: radius 3s/2 and half-diagonal 2s near the end.
   std::vector<TRect> circles = ShredCircles(64, 48, 99);

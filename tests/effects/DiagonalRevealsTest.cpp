@@ -89,6 +89,18 @@ TEST(DiagonalReveals, TriangularShredGrid) {
             (std::vector<std::vector<int>>{{0, 0, 1, 2, 2, 0}}));
 }
 
+// The grid is built from one triangle repeated; on large pictures it still
+// matches the triangles made and united one by one.
+TEST(DiagonalReveals, LargeTriangularShredMatchesTriangleByTriangle) {
+  for (test::TFrameSize c : {test::TFrameSize{640, 480}, test::TFrameSize{613, 997}})
+    for (int p : {37, 73, 99}) {
+      TRevealFrame f(c.W, c.H);
+      f.Draw(118, p);
+      EXPECT_TRUE(f.Shows(test::ClipMask(DiagonalRevealClip(118, c.W, c.H, 0, 0, p), c.W, c.H),
+                          test::CaseName(118, c.W, c.H, p)));
+    }
+}
+
 // At 190 x 190 and Progress 25 the first triangle is (10, 10), (20, 30),
 // (30, 10) and its neighbours start at x = 50 and y = 50.
 TEST(DiagonalReveals, TriangularShredMatchesReference) {
