@@ -77,6 +77,19 @@ void BM_BitBltComplexClip(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBltComplexClip);
 
+// A clip of tall narrow bars (a vertical blind).
+void BM_BitBltVerticalBars(benchmark::State& state) {
+  TFrames& f = Frames();
+  std::vector<TRect> bars;
+  for (int x = 0; x < kW; x += 44) bars.push_back({x, 0, x + 22, kH});
+  TRegion clip(bars);
+  SelectClipRgn(f.D(), &clip);
+  for (auto _ : state) BitBlt(f.D(), 0, 0, kW, kH, f.S(), 0, 0, SRCCOPY);
+  SelectClipRgn(f.D(), nullptr);
+  SetBytes(state);
+}
+BENCHMARK(BM_BitBltVerticalBars);
+
 void BM_StretchEnlarge(benchmark::State& state) {  // 960 x 540 -> whole frame
   TFrames& f = Frames();
   for (auto _ : state) StretchBlt(f.D(), 0, 0, kW, kH, f.S(), 100, 50, kW / 2, kH / 2, SRCCOPY);

@@ -290,17 +290,22 @@ void ForEachBandRow(std::span<const TRect> rects, bool bottomUp, F&& f) {
 // pixel before it is overwritten, each row by memmove.
 void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, int ox, int oy) {
   if (&dst != &src) {
-    for (const TRect& r : rects) {
-      if (r.Left == 0 && ox == 0 && r.Width() == dst.Width() && dst.Width() == src.Width()) {
-        // Whole rows of equal width are one run of memory, bottom row first.
-        std::memcpy(DstRow(dst, r.Bottom - 1), SrcRow(src, r.Bottom - 1 + oy),
-                    std::size_t(r.Height()) * std::size_t(dst.Stride()));
-        continue;
-      }
-      const std::size_t bytes = std::size_t(r.Width()) * 4;
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::memcpy(DstRow(dst, y) + r.Left, SrcRow(src, y + oy) + r.Left + ox, bytes);
+    if (rects.size() == 1 && rects[0].Left == 0 && ox == 0 && rects[0].Width() == dst.Width() &&
+        dst.Width() == src.Width()) {
+      // Whole rows of equal width are one run of memory, bottom row first.
+      const TRect& r = rects[0];
+      std::memcpy(DstRow(dst, r.Bottom - 1), SrcRow(src, r.Bottom - 1 + oy),
+                  std::size_t(r.Height()) * std::size_t(dst.Stride()));
+      return;
     }
+    // Row by row through each band, so that tall narrow pieces do not walk
+    // memory a column at a time.
+    ForEachBandRow(rects, false, [&](std::size_t first, std::size_t last, int y, int) {
+      auto* row = DstRow(dst, y);
+      const auto* from = SrcRow(src, y + oy) + ox;
+      for (std::size_t k = first; k < last; ++k)
+        std::memcpy(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+    });
     return;
   }
   // A row reads only rows not yet written when the walk goes away from the
