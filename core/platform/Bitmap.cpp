@@ -339,37 +339,45 @@ TRect BoundsOf(std::span<const TRect> rects) {
 // How the columns of a stretch map: one to one, one to one mirrored, or any.
 enum class TColumns { Copy, Reverse, Gather };
 
-// One destination row of a stretch: `xm` holds the source column of each
-// destination column (indexed by destination x). Copy rows may overlap.
+// Source index of each destination column or row from Base on.
+struct TAxisMap {
+  const int* Data;
+  int Base;
+  int operator[](int i) const { return Data[i - Base]; }
+  const int* At(int i) const { return Data + (i - Base); }
+};
+
+// n pixels of one destination row: out[k] takes in[m[k]]. Copy rows may
+// overlap their source.
 template <TColumns Mode>
-void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* xm, int left, int right) {
+void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n) {
   if constexpr (Mode == TColumns::Copy) {
-    std::memmove(out + left, in + xm[left], std::size_t(right - left) * 4);
+    std::memmove(out, in + m[0], std::size_t(n) * 4);
   } else if constexpr (Mode == TColumns::Reverse) {
-    int from = xm[left];  // walks leftwards
-    int x = left;
+    int from = m[0];  // walks leftwards
+    int k = 0;
 #if defined(__SSE2__)
-    for (; x + 4 <= right; x += 4, from -= 4) {
+    for (; k + 4 <= n; k += 4, from -= 4) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from - 3));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(v, 0x1B));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_shuffle_epi32(v, 0x1B));
     }
 #endif
-    for (; x < right; ++x) out[x] = in[from--];
+    for (; k < n; ++k) out[k] = in[from--];
   } else {
     // Loads first, then stores: the rows never overlap here (a row that
     // reads itself goes through a copy). Hardware gathers measured slower.
     std::uint32_t* __restrict o = out;
     const std::uint32_t* __restrict i = in;
-    const int* __restrict m = xm;
-    int x = left;
-    for (; x + 4 <= right; x += 4) {
-      std::uint32_t p0 = i[m[x]], p1 = i[m[x + 1]], p2 = i[m[x + 2]], p3 = i[m[x + 3]];
-      o[x] = p0;
-      o[x + 1] = p1;
-      o[x + 2] = p2;
-      o[x + 3] = p3;
+    const int* __restrict mm = m;
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+      std::uint32_t p0 = i[mm[k]], p1 = i[mm[k + 1]], p2 = i[mm[k + 2]], p3 = i[mm[k + 3]];
+      o[k] = p0;
+      o[k + 1] = p1;
+      o[k + 2] = p2;
+      o[k + 3] = p3;
     }
-    for (; x < right; ++x) o[x] = i[m[x]];
+    for (; k < n; ++k) o[k] = i[mm[k]];
   }
 }
 
@@ -377,7 +385,7 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* xm, int 
 // gives the source row `row` to read for destination row y. A row that
 // takes the same source row as the row done before it repeats that row.
 template <TColumns Mode, typename SourceRow>
-void StretchRects(TBitmap& dst, std::span<const TRect> rects, const int* xm, const int* ym, bool bottomUp,
+void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxisMap ym, bool bottomUp,
                   SourceRow&& sourceRow) {
   ForEachBandRow(rects, bottomUp, [&](std::size_t first, std::size_t last, int y, int previous) {
     std::uint32_t* out = DstRow(dst, y);
@@ -388,7 +396,8 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, const int* xm, con
       return;
     }
     const std::uint32_t* in = sourceRow(y, ym[y]);
-    for (std::size_t k = first; k < last; ++k) StretchRow<Mode>(out, in, xm, rects[k].Left, rects[k].Right);
+    for (std::size_t k = first; k < last; ++k)
+      StretchRow<Mode>(out + rects[k].Left, in, xm.At(rects[k].Left), rects[k].Width());
   });
 }
 
@@ -481,8 +490,7 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
   if (rects.empty()) return true;
   // Index the maps by destination coordinate.
-  const int* xm = xmap.data() + xa - l;
-  const int* ym = ymap.data() + ya - t;
+  const TAxisMap xm{xmap.data() + xa, int(l)}, ym{ymap.data() + ya, int(t)};
   const bool sameColumns = dw == std::abs(i64(sw));
   const TColumns mode = !sameColumns ? TColumns::Gather : (w < 0) == (sw < 0) ? TColumns::Copy : TColumns::Reverse;
 

@@ -132,6 +132,9 @@ TEST(CurvedReveals, MatchesReferenceShapes) {
     TEffectProc proc;
     int X, Y;
   } cases[] = {
+      {"rrect_style58", CurvedRevealFromLeft, 20, 15},
+      {"rrect_style69", CurvedRevealFromTop, 20, 15},
+      {"rrect_style80", CurvedRevealFromTopLeft, 32, 24},
       {"rrect_style84", EllipticRevealOutFromCentre, 20, 15},
       {"rrect_style84_full", EllipticRevealOutFromCentre, 64, 48},
   };
