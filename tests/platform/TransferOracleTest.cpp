@@ -139,5 +139,34 @@ TEST(TransferOracle, OneSurfaceCopiesEveryDirectionThroughComplexClips) {
       }
 }
 
+// Coordinates near the ends of int neither overflow nor reach outside.
+TEST(TransferOracle, ExtremeCoordinates) {
+  const int big = 2147483647, small = -2147483647 - 1;
+  TBitmap src(2, 2), dst(8, 6);
+  test::FillNoise(src, 5);
+  test::FillSolid(dst, 0x01020304);
+  HDC d = dst.Canvas().Handle(), s = src.Canvas().Handle();
+  SetStretchBltMode(d, COLORONCOLOR);
+  EXPECT_TRUE(BitBlt(d, big - 5, 0, big, 10, s, 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(d, small, small, big, big, s, small, small, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(d, big, big, -5, -5, s, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(d, small, 0, big, 6, s, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_TRUE(StretchBlt(d, 0, 0, 8, 6, s, small, small, big, big, SRCCOPY));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.Pixel(x, y), 0x01020304u) << x << ", " << y;
+  // Two pixels stretched over two billion: the surface sits where the second
+  // source pixel begins.
+  EXPECT_TRUE(StretchBlt(d, -1000000000, -1000000000, 2000000000, 2000000000, s, 0, 0, 2, 2, SRCCOPY));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.Pixel(x, y), src.Pixel(1, 1)) << x << ", " << y;
+  // The most negative sizes make a block of 2^31 pixels from (0, 0). Rows
+  // are mirrored: the surface is the far end of the walk, the last source
+  // row. Columns are mirrored on both sides, so unmirrored: the first column.
+  test::FillSolid(dst, 0x01020304);
+  EXPECT_TRUE(StretchBlt(d, big, big, small, small, s, 1, 0, -2, 2, SRCCOPY));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.Pixel(x, y), src.Pixel(0, 1)) << x << ", " << y;
+}
+
 }  // namespace
 }  // namespace fadrix
