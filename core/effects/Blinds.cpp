@@ -59,10 +59,8 @@ int ShredCell(int W, int H) { return std::min(W, H) / 10 + 1; }
 // The shred grid: cells of side 2s, centres ((2i + 1) s, (2j + 1) s) column
 // by column, top to bottom.
 TGrid ShredGrid(int W, int H) {
-  TGrid g;
   int s = ShredCell(W, H);
-  g.X0 = g.Y0 = s;
-  g.DX = g.DY = 2 * s;
+  TGrid g{s, s, 2 * s, 2 * s, 0, 0};
   for (int i = 0; 2 * i * s < W; ++i) ++g.NX;
   for (int j = 0; 2 * j * s < H; ++j) ++g.NY;
   return g;

@@ -9,11 +9,8 @@ namespace {
 // Centres of the triangular shred, cells 2cw x 2ch; the rows run one cell
 // further than the columns so the bottom edge is covered too.
 TGrid ShredTriangleGrid(int W, int H) {
-  TGrid g;
-  g.X0 = g.DX = W / 10 + 1;
-  g.Y0 = g.DY = H / 10 + 1;
-  g.DX *= 2;
-  g.DY *= 2;
+  int cw = W / 10 + 1, ch = H / 10 + 1;
+  TGrid g{cw, ch, 2 * cw, 2 * ch, 0, 0};
   for (int x = g.X0; x - g.X0 < W; x += g.DX) ++g.NX;
   for (int y = g.Y0; y - g.Y0 < H + g.Y0; y += g.DY) ++g.NY;
   return g;
