@@ -240,7 +240,7 @@ using i64 = std::int64_t;
 // it holds these.
 struct TScratch {
   std::vector<TRect> Rects;
-  std::vector<int> XMap, YMap;
+  std::vector<int> XMap, YMap, Runs;
   std::vector<std::uint32_t> Pixels;
 };
 
@@ -342,7 +342,9 @@ TRect BoundsOf(std::span<const TRect> rects) {
 }
 
 // How the columns of a stretch map: one to one, one to one mirrored, or any.
-enum class TColumns { Copy, Reverse, Gather };
+// Runs: enlarged, not mirrored; each source column fills the run of
+// destination columns that take it (Pairs: runs of one or two columns).
+enum class TColumns { Copy, Reverse, Pairs, Runs, Gather };
 
 // Source index of each destination column or row from Base on.
 struct TAxisMap {
@@ -389,9 +391,34 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n
 // The rows of a stretch over band-ordered rectangles. `sourceRow(y, row)`
 // gives the source row `row` to read for destination row y. A row that
 // takes the same source row as the row done before it repeats that row.
+#if defined(__SSE2__)
+// Columns [left, right) of an enlarging row: source column i fills the
+// destination columns runStart[i] .. runStart[i + 1] - 1 with 4-pixel stores
+// that may run on into the next run, which is written after. The last runs,
+// whose stores could pass `right`, go one pixel at a time.
+template <bool Pairs>  // runs of at most two columns: 8-byte stores
+void StretchRunsRow(std::uint32_t* out, const std::uint32_t* in, TAxisMap xm, TAxisMap runStart, int left,
+                    int right) {
+  constexpr int span = Pairs ? 2 : 4;
+  int start = left;
+  for (int i = xm[left], last = xm[right - 1]; i <= last; ++i) {
+    const int next = std::min(runStart[i + 1], right);
+    if (next + span - 1 > right) break;
+    const __m128i v = _mm_set1_epi32(int(in[i]));
+    if constexpr (Pairs) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + start), v);
+    } else {
+      for (int p = start; p < next; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + p), v);
+    }
+    start = next;
+  }
+  for (int x = start; x < right; ++x) out[x] = in[xm[x]];
+}
+#endif
+
 template <TColumns Mode, typename SourceRow>
-void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxisMap ym, bool bottomUp,
-                  SourceRow&& sourceRow) {
+void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxisMap ym, TAxisMap runStart,
+                  bool bottomUp, SourceRow&& sourceRow) {
   ForEachBandRow(rects, bottomUp, [&](std::size_t first, std::size_t last, int y, int previous) {
     std::uint32_t* out = DstRow(dst, y);
     if (previous >= 0 && ym[previous] == ym[y]) {
@@ -401,8 +428,15 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxis
       return;
     }
     const std::uint32_t* in = sourceRow(y, ym[y]);
-    for (std::size_t k = first; k < last; ++k)
+    for (std::size_t k = first; k < last; ++k) {
+#if defined(__SSE2__)
+      if constexpr (Mode == TColumns::Runs || Mode == TColumns::Pairs) {
+        StretchRunsRow<Mode == TColumns::Pairs>(out, in, xm, runStart, rects[k].Left, rects[k].Right);
+        continue;
+      }
+#endif
       StretchRow<Mode>(out + rects[k].Left, in, xm.At(rects[k].Left), rects[k].Width());
+    }
   });
 }
 
@@ -497,9 +531,23 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   // Index the maps by destination coordinate.
   const TAxisMap xm{xmap.data() + xa, int(l)}, ym{ymap.data() + ya, int(t)};
   const bool sameColumns = dw == std::abs(i64(sw));
-  const TColumns mode = !sameColumns ? TColumns::Gather : (w < 0) == (sw < 0) ? TColumns::Copy : TColumns::Reverse;
+  const bool mirror = (w < 0) != (sw < 0);
+  TColumns mode = sameColumns ? (mirror ? TColumns::Reverse : TColumns::Copy) : TColumns::Gather;
 
   TRect box = BoundsOf(rects);
+  // An enlarging walk passes every source column between its ends: note
+  // where each one's run of destination columns starts.
+  std::vector<int>& runs = scratch.Runs;
+  TAxisMap runStart{nullptr, 0};
+#if defined(__SSE2__)
+  if (mode == TColumns::Gather && !mirror && dw > std::abs(i64(sw))) {
+    const int first = xm[box.Left];
+    runs.assign(std::size_t(xm[box.Right - 1] - first + 2), box.Right);
+    for (int xx = box.Right - 1; xx >= box.Left; --xx) runs[std::size_t(xm[xx] - first)] = xx;
+    runStart = {runs.data(), first};
+    mode = dw <= 2 * std::abs(i64(sw)) ? TColumns::Pairs : TColumns::Runs;
+  }
+#endif
   TRect used{s.Width(), s.Height(), 0, 0};  // the source pixels read
   for (int xx = box.Left; xx < box.Right; ++xx) {
     used.Left = std::min(used.Left, xm[xx]);
@@ -510,13 +558,19 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   auto run = [&](bool bottomUp, auto&& sourceRow) {
     switch (mode) {
       case TColumns::Copy:
-        StretchRects<TColumns::Copy>(d, rects, xm, ym, bottomUp, sourceRow);
+        StretchRects<TColumns::Copy>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
         break;
       case TColumns::Reverse:
-        StretchRects<TColumns::Reverse>(d, rects, xm, ym, bottomUp, sourceRow);
+        StretchRects<TColumns::Reverse>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        break;
+      case TColumns::Pairs:
+        StretchRects<TColumns::Pairs>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        break;
+      case TColumns::Runs:
+        StretchRects<TColumns::Runs>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
         break;
       case TColumns::Gather:
-        StretchRects<TColumns::Gather>(d, rects, xm, ym, bottomUp, sourceRow);
+        StretchRects<TColumns::Gather>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
         break;
     }
   };
