@@ -1,13 +1,12 @@
 // One frame of every style at 1920 x 1080, next to a plain frame copy timed
-// in the same run. Each style's `vs_copy` counter is its mean frame time (the
-// copy of the old screen plus the effect, progress cycling 1 .. 99) divided
-// by the plain copy's.
+// in the same run. Each style's `vs_copy` counter is its frame time (the copy
+// of the old screen plus the effect, progress cycling 1 .. 99) divided by the
+// time of a plain copy between two other bitmaps made just before each frame,
+// so that machine load and cache state weigh on both alike.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <vector>
 
 #include "effects/Compose.h"
 
@@ -30,9 +29,11 @@ void Fill(TBitmap& bmp, std::uint32_t seed) {
 
 struct TFrames {
   TBitmap Old{kW, kH}, New{kW, kH}, Media{kW, kH};
+  TBitmap CopyFrom{kW, kH}, CopyTo{kW, kH};
   TFrames() {
     Fill(Old, 1);
     Fill(New, 2);
+    Fill(CopyFrom, 3);
   }
 };
 
@@ -42,23 +43,7 @@ TFrames& Frames() {
 }
 
 void PlainCopy(TFrames& f) {
-  BitBlt(f.Media.Canvas().Handle(), 0, 0, kW, kH, f.Old.Canvas().Handle(), 0, 0, SRCCOPY);
-}
-
-// Median of many plain copies, in seconds.
-double CopySeconds() {
-  static const double seconds = [] {
-    TFrames& f = Frames();
-    std::vector<double> t;
-    for (int i = 0; i < 101; ++i) {
-      auto t0 = Clock::now();
-      PlainCopy(f);
-      t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    std::nth_element(t.begin(), t.begin() + 50, t.end());
-    return t[50];
-  }();
-  return seconds;
+  BitBlt(f.CopyTo.Canvas().Handle(), 0, 0, kW, kH, f.CopyFrom.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void BM_PlainCopy(benchmark::State& state) {
@@ -74,17 +59,21 @@ BENCHMARK(BM_PlainCopy)->Name("PlainCopy")->Unit(benchmark::kMillisecond);
 void BM_Style(benchmark::State& state) {
   TFrames& f = Frames();
   const int style = int(state.range(0));
-  const double copy = CopySeconds();
   int progress = 0;
-  double total = 0;
+  double frames = 0, copies = 0;
   for (auto _ : state) {
     progress = progress % 99 + 1;
+    state.PauseTiming();
     auto t0 = Clock::now();
+    PlainCopy(f);
+    auto t1 = Clock::now();
+    state.ResumeTiming();
     ComposeEffectFrame(f.Media, f.Old, f.New, style, progress);
-    total += std::chrono::duration<double>(Clock::now() - t0).count();
     benchmark::ClobberMemory();
+    frames += std::chrono::duration<double>(Clock::now() - t1).count();
+    copies += std::chrono::duration<double>(t1 - t0).count();
   }
-  state.counters["vs_copy"] = total / double(state.iterations()) / copy;
+  state.counters["vs_copy"] = frames / copies;
 }
 BENCHMARK(BM_Style)->Name("Style")->DenseRange(1, EffectCount)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 
