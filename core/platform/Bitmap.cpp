@@ -442,27 +442,36 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxis
 
 }  // namespace
 
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
-  if (!dst || !src || rop != SRCCOPY) return false;
-  // A negative size mirrors the block on both sides: a stretch of 1:1.
-  if (w < 0 || h < 0) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
-  if (w == 0 || h == 0) return true;
-  TBitmap& d = dst->Surface();
-  const TBitmap& s = src->Surface();
-  const i64 dx = i64(x) + dst->ViewportOrg().x, dy = i64(y) + dst->ViewportOrg().y;
-  const i64 ox = i64(sx) + src->ViewportOrg().x - dx, oy = i64(sy) + src->ViewportOrg().y - dy;
-  // Only destination pixels whose source lies on the source surface are written.
+namespace {
+
+// A 1:1 copy of the device block (dx, dy, w, h) from the source pixels
+// offset by (ox, oy). Only destination pixels whose source lies on the source
+// surface are written.
+void CopyBlock(TDeviceContext& dst, const TBitmap& s, i64 dx, i64 dy, i64 w, i64 h, i64 ox, i64 oy) {
+  TBitmap& d = dst.Surface();
   i64 l = dx, r = dx + w, t = dy, b = dy + h;
   CutSpan(l, r, -ox, s.Width() - ox);
   CutSpan(t, b, -oy, s.Height() - oy);
   CutSpan(l, r, 0, d.Width());
   CutSpan(t, b, 0, d.Height());
-  if (l >= r || t >= b) return true;
+  if (l >= r || t >= b) return;
   std::vector<TRect>& rects = Scratch().Rects;
-  VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
-  if (rects.empty()) return true;
+  VisibleRects(dst, {int(l), int(t), int(r), int(b)}, rects);
+  if (rects.empty()) return;
   CopyRects(d, s, rects, int(ox), int(oy));
-  dst->MarkDirty(BoundsOf(rects));
+  dst.MarkDirty(BoundsOf(rects));
+}
+
+}  // namespace
+
+bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
+  if (!dst || !src || rop != SRCCOPY) return false;
+  // A negative size mirrors the block on both sides: a stretch of 1:1.
+  if (w < 0 || h < 0) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
+  if (w == 0 || h == 0) return true;
+  const i64 dx = i64(x) + dst->ViewportOrg().x, dy = i64(y) + dst->ViewportOrg().y;
+  const i64 ox = i64(sx) + src->ViewportOrg().x - dx, oy = i64(sy) + src->ViewportOrg().y - dy;
+  CopyBlock(*dst, src->Surface(), dx, dy, w, h, ox, oy);
   return true;
 }
 
@@ -480,18 +489,7 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   const TBitmap& s = src->Surface();
   // The same size both ways, mirrored on both sides or neither, is a copy.
   if (dw == std::abs(i64(sw)) && dh == std::abs(i64(sh)) && (w < 0) == (sw < 0) && (h < 0) == (sh < 0)) {
-    i64 ox = ssx - dx, oy = ssy - dy;
-    i64 l = dx, r = dx + dw, t = dy, b = dy + dh;
-    CutSpan(l, r, -ox, s.Width() - ox);
-    CutSpan(t, b, -oy, s.Height() - oy);
-    CutSpan(l, r, 0, d.Width());
-    CutSpan(t, b, 0, d.Height());
-    if (l >= r || t >= b) return true;
-    std::vector<TRect>& rects = Scratch().Rects;
-    VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
-    if (rects.empty()) return true;
-    CopyRects(d, s, rects, int(ox), int(oy));
-    dst->MarkDirty(BoundsOf(rects));
+    CopyBlock(*dst, s, dx, dy, dw, dh, ssx - dx, ssy - dy);
     return true;
   }
 
