@@ -19,7 +19,7 @@ TFringe FringeOf(int Extent, int Len) {
   return {s, s / 2, d / s, 3 * d / (4 * s)};
 }
 
-// Draws the speck's number whether or not it is kept, so every band takes n.
+// Draws a number for every speck, kept or not, so every band takes n draws.
 bool KeepSpeck(int i, int m) {
   const int r = Random(i);
   return i <= m ? r <= 1 : r == 0;

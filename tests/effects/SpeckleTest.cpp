@@ -29,7 +29,7 @@ TFringeNumbers Fringe(int Extent, int Len) {
   return f;
 }
 
-// One direction of the speckle, worked out along `Extent` (the side the solid
+// One direction of speckling, worked out along `Extent` (the side the solid
 // area grows along) for bands across `Across`; `place` turns (from, to along,
 // band start, band end) into a rectangle of the picture.
 template <typename Place>
