@@ -440,10 +440,6 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxis
   });
 }
 
-}  // namespace
-
-namespace {
-
 // A 1:1 copy of the device block (dx, dy, w, h) from the source pixels
 // offset by (ox, oy). Only destination pixels whose source lies on the source
 // surface are written.
