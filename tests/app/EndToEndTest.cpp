@@ -130,9 +130,14 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
   EXPECT_GT(CountYellow(full), CountYellow(shots.last()));
 
   Run(QStringLiteral("xdotool"), {"key", "Escape"});
+  // The full-screen window can be gone a moment before the main window has
+  // painted its picture area again: wait for both.
   QImage back;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !IsYellow((back = Screenshot()).pixel(3, 3)); }, 8000))
-      << "Escape did not return to the window";
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    back = Screenshot();
+    return !IsYellow(back.pixel(3, 3)) && CountYellow(back) > 1000;
+  }, 8000)) << "Escape did not return to the window";
+  EXPECT_FALSE(IsYellow(back.pixel(3, 3)));
   EXPECT_GT(CountYellow(back), 1000);
 
   // The damaged files did not stop the show.
