@@ -34,6 +34,20 @@ class EndToEnd : public ::testing::Test {
     FEnv.insert(QStringLiteral("DISPLAY"), FDisplay);
     FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     FEnv.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // On a loaded machine the server can name its display a moment before it
+    // takes clients: wait until one gets through.
+    QElapsedTimer wait;
+    wait.start();
+    bool ready = false;
+    while (!ready && wait.elapsed() < 10000 && FXvfb.state() == QProcess::Running) {
+      QProcess probe;
+      probe.setProcessEnvironment(FEnv);
+      probe.start(QStringLiteral("xdotool"), {"getdisplaygeometry"});
+      ready = probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+      if (!ready) QTest::qWait(100);
+    }
+    ASSERT_TRUE(ready) << "Xvfb on " << FDisplay.toStdString() << " takes no clients: "
+                       << FXvfb.readAllStandardError().toStdString();
   }
   void TearDown() override {
     if (FApp.state() != QProcess::NotRunning) {
