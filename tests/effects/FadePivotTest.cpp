@@ -158,9 +158,7 @@ TEST_P(PivotFrames, EveryProgressMatchesTheModel) {
 INSTANTIATE_TEST_SUITE_P(Sizes, PivotFrames,
                          ::testing::Values(TPoint{1, 1}, TPoint{1, 6}, TPoint{6, 1}, TPoint{9, 7},
                                            TPoint{7, 12}, TPoint{64, 48}, TPoint{37, 91}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         test::SizeName);
 
 // Early in the transition the new picture shows only as a wedge in the
 // corner the style is named after; the opposite corner still shows the old

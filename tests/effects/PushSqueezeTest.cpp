@@ -90,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PushSqueezeFrames,
                          ::testing::Values(TPoint{1, 1}, TPoint{1, 9}, TPoint{9, 1}, TPoint{7, 5},
                                            TPoint{5, 8}, TPoint{41, 23}, TPoint{24, 61},
                                            TPoint{160, 120}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
-                         });
+                         test::SizeName);
 
 // The ends of the range the caller can hand over: nothing moves at extent 0,
 // the new picture fills the frame at the full extent.

@@ -30,6 +30,11 @@ bool WritePng(const TBitmap& bmp, const std::string& path);
 
 // Equal size and pixels; on failure names the first differing pixel and
 // writes both bitmaps as PNG under the build folder.
+// Names a test case of a size parameter "WxH".
+inline std::string SizeName(const ::testing::TestParamInfo<TPoint>& info) {
+  return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+}
+
 ::testing::AssertionResult BitmapsEqual(const TBitmap& actual, const TBitmap& expected,
                                         const std::string& name);
 
