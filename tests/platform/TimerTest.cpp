@@ -91,12 +91,16 @@ TEST(Timer, PeriodicCallbacksRunOnTheirOwnThreadAndNeverEarly) {
   while (probe.Count < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   EXPECT_EQ(ActiveTimerCount(), 0);
-  std::lock_guard lock(probe.Mutex);
-  for (std::size_t n = 0; n < probe.Calls.size(); ++n) {
-    EXPECT_GE(probe.Calls[n] - start, std::chrono::milliseconds(3 * (n + 1))) << "call " << n + 1;
-    EXPECT_NE(probe.Threads[n], std::this_thread::get_id());
-    EXPECT_EQ(probe.Threads[n], probe.Threads[0]);
+  {
+    std::lock_guard lock(probe.Mutex);
+    for (std::size_t n = 0; n < probe.Calls.size(); ++n) {
+      EXPECT_GE(probe.Calls[n] - start, std::chrono::milliseconds(3 * (n + 1))) << "call " << n + 1;
+      EXPECT_NE(probe.Threads[n], std::this_thread::get_id());
+      EXPECT_EQ(probe.Threads[n], probe.Threads[0]);
+    }
   }
+  // The probe's lock is released first: its callback takes it, and a kill
+  // waits for a running callback.
   UINT next = timeSetEvent(3, 1, &TProbe::Callback, DWORD_PTR(&probe), TIME_PERIODIC);
   EXPECT_NE(next, id) << "ids are not reused";
   timeKillEvent(next);
