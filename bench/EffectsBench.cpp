@@ -1,12 +1,13 @@
-// One frame of every style at 1920 x 1080, next to a plain frame copy timed
-// in the same run. Each style's `vs_copy` counter is its frame time (the copy
-// of the old screen plus the effect, progress cycling 1 .. 99) divided by the
-// time of a plain copy between two other bitmaps made just before each frame,
-// so that machine load and cache state weigh on both alike.
+// One frame of every style at 1920 x 1080, next to a plain frame copy.
+// Each style's `vs_copy` counter is its frame time (the copy of the old
+// screen plus the effect, progress cycling 1 .. 99) divided by the time of a
+// plain copy of the old screen onto the same display, timed in the same run
+// on the same bitmaps: both meet the same caches, and the ratio is what the
+// effect adds to the copy every frame makes anyway.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "effects/Compose.h"
 
@@ -29,11 +30,9 @@ void Fill(TBitmap& bmp, std::uint32_t seed) {
 
 struct TFrames {
   TBitmap Old{kW, kH}, New{kW, kH}, Media{kW, kH};
-  TBitmap CopyFrom{kW, kH}, CopyTo{kW, kH};
   TFrames() {
     Fill(Old, 1);
     Fill(New, 2);
-    Fill(CopyFrom, 3);
   }
 };
 
@@ -43,7 +42,20 @@ TFrames& Frames() {
 }
 
 void PlainCopy(TFrames& f) {
-  BitBlt(f.CopyTo.Canvas().Handle(), 0, 0, kW, kH, f.CopyFrom.Canvas().Handle(), 0, 0, SRCCOPY);
+  BitBlt(f.Media.Canvas().Handle(), 0, 0, kW, kH, f.Old.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+// Seconds of the fastest of a few plain copies, after one to warm up.
+double CopyTime(TFrames& f) {
+  PlainCopy(f);
+  double best = 1e9;
+  for (int k = 0; k < 16; ++k) {
+    auto t0 = Clock::now();
+    PlainCopy(f);
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  return best;
 }
 
 void BM_PlainCopy(benchmark::State& state) {
@@ -60,20 +72,17 @@ void BM_Style(benchmark::State& state) {
   TFrames& f = Frames();
   const int style = int(state.range(0));
   int progress = 0;
-  double frames = 0, copies = 0;
+  const double copy = CopyTime(f);
+  double frames = 0;
   for (auto _ : state) {
     progress = progress % 99 + 1;
-    state.PauseTiming();
     auto t0 = Clock::now();
-    PlainCopy(f);
-    auto t1 = Clock::now();
-    state.ResumeTiming();
     ComposeEffectFrame(f.Media, f.Old, f.New, style, progress);
     benchmark::ClobberMemory();
-    frames += std::chrono::duration<double>(Clock::now() - t1).count();
-    copies += std::chrono::duration<double>(t1 - t0).count();
+    frames += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  state.counters["vs_copy"] = frames / copies;
+  // Mean frame over the fastest copy: errs against the effects.
+  state.counters["vs_copy"] = frames / double(state.iterations()) / copy;
 }
 BENCHMARK(BM_Style)->Name("Style")->DenseRange(1, EffectCount)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 

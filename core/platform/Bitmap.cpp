@@ -354,10 +354,10 @@ struct TAxisMap {
   const int* At(int i) const { return Data + (i - Base); }
 };
 
-// n pixels of one destination row: out[k] takes in[m[k]]. Copy rows may
-// overlap their source.
+// n pixels of one destination row: out[k] takes in[m[k]], all m[k] below
+// `limit`. Copy rows may overlap their source.
 template <TColumns Mode>
-void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n) {
+void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit) {
   if constexpr (Mode == TColumns::Copy) {
     std::memmove(out, in + m[0], std::size_t(n) * 4);
   } else if constexpr (Mode == TColumns::Reverse) {
@@ -371,20 +371,8 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n
 #endif
     for (; k < n; ++k) out[k] = in[from--];
   } else {
-    // Loads first, then stores: the rows never overlap here (a row that
-    // reads itself goes through a copy). Hardware gathers measured slower.
-    std::uint32_t* __restrict o = out;
-    const std::uint32_t* __restrict i = in;
-    const int* __restrict mm = m;
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-      std::uint32_t p0 = i[mm[k]], p1 = i[mm[k + 1]], p2 = i[mm[k + 2]], p3 = i[mm[k + 3]];
-      o[k] = p0;
-      o[k + 1] = p1;
-      o[k + 2] = p2;
-      o[k + 3] = p3;
-    }
-    for (; k < n; ++k) o[k] = i[mm[k]];
+    // The rows never overlap here: a row that reads itself goes through a copy.
+    detail::GatherRowKernel()(out, in, m, n, limit);
   }
 }
 
@@ -418,7 +406,7 @@ void StretchRunsRow(std::uint32_t* out, const std::uint32_t* in, TAxisMap xm, TA
 
 template <TColumns Mode, typename SourceRow>
 void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxisMap ym, TAxisMap runStart,
-                  bool bottomUp, SourceRow&& sourceRow) {
+                  int limit, bool bottomUp, SourceRow&& sourceRow) {
   ForEachBandRow(rects, bottomUp, [&](std::size_t first, std::size_t last, int y, int previous) {
     std::uint32_t* out = DstRow(dst, y);
     if (previous >= 0 && ym[previous] == ym[y]) {
@@ -435,7 +423,7 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxis
         continue;
       }
 #endif
-      StretchRow<Mode>(out + rects[k].Left, in, xm.At(rects[k].Left), rects[k].Width());
+      StretchRow<Mode>(out + rects[k].Left, in, xm.At(rects[k].Left), rects[k].Width(), limit);
     }
   });
 }
@@ -534,7 +522,10 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   std::vector<int>& runs = scratch.Runs;
   TAxisMap runStart{nullptr, 0};
 #if defined(__SSE2__)
-  if (mode == TColumns::Gather && !mirror && dw > std::abs(i64(sw))) {
+  // Long runs are stores of one pixel; shorter ones a vector gather does
+  // faster where there is one.
+  const i64 runsFrom = detail::GatherRowAvx2() ? 4 * std::abs(i64(sw)) : std::abs(i64(sw)) + 1;
+  if (mode == TColumns::Gather && !mirror && dw >= runsFrom) {
     const int first = xm[box.Left];
     runs.assign(std::size_t(xm[box.Right - 1] - first + 2), box.Right);
     for (int xx = box.Right - 1; xx >= box.Left; --xx) runs[std::size_t(xm[xx] - first)] = xx;
@@ -552,19 +543,19 @@ bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   auto run = [&](bool bottomUp, auto&& sourceRow) {
     switch (mode) {
       case TColumns::Copy:
-        StretchRects<TColumns::Copy>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        StretchRects<TColumns::Copy>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
         break;
       case TColumns::Reverse:
-        StretchRects<TColumns::Reverse>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        StretchRects<TColumns::Reverse>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
         break;
       case TColumns::Pairs:
-        StretchRects<TColumns::Pairs>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        StretchRects<TColumns::Pairs>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
         break;
       case TColumns::Runs:
-        StretchRects<TColumns::Runs>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        StretchRects<TColumns::Runs>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
         break;
       case TColumns::Gather:
-        StretchRects<TColumns::Gather>(d, rects, xm, ym, runStart, bottomUp, sourceRow);
+        StretchRects<TColumns::Gather>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
         break;
     }
   };

@@ -276,6 +276,16 @@ class TStretchWalk {
   bool FMirror = false;
   std::uint64_t FDstLen = 0, FTwoS = 0, FDen = 0, FStepQ = 0, FStepR = 0, FPhase = 0;
 };
+
+// One row of a stretch: out[k] = in[m[k]] for k < n, where m runs one way
+// (never up and down) and every m[k] is below `limit`, the pixels readable
+// at `in`. out and in do not overlap.
+using TGatherRow = void (*)(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit);
+void GatherRowPortable(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit);
+// The AVX2 kernel, or null where the processor lacks AVX2.
+TGatherRow GatherRowAvx2();
+// The fastest kernel this processor runs.
+TGatherRow GatherRowKernel();
 }  // namespace detail
 
 }  // namespace fadrix

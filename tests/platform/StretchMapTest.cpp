@@ -3,10 +3,12 @@
 // for rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -121,6 +123,37 @@ TEST(StretchMap, HugeBlocksStayExact) {
   EXPECT_EQ(one[0], 2147483646);
   detail::StretchAxisMap('y', 1, -2147483647, 0, one);
   EXPECT_EQ(one[0], 0);
+}
+
+// Every row kernel against the plain definition, on monotonic maps of many
+// ratios both ways, reading from a buffer that ends at the last pixel the
+// map names, so that a kernel reading past `limit` trips the sanitizer.
+TEST(StretchMap, RowKernelsGatherExactlyAndReadOnlyBelowTheLimit) {
+  std::vector<std::pair<const char*, detail::TGatherRow>> kernels{{"portable", &detail::GatherRowPortable}};
+  if (detail::GatherRowAvx2()) kernels.emplace_back("avx2", detail::GatherRowAvx2());
+  const std::pair<int, int> lengths[] = {{1, 1},   {3, 40},  {40, 3},   {17, 16},  {16, 17},  {100, 37},
+                                         {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893}};
+  for (auto [srcLen, dstLen] : lengths) {
+    for (int sign : {1, -1}) {
+      std::vector<int> map(static_cast<std::size_t>(dstLen));
+      detail::StretchAxisMap('x', sign * srcLen, dstLen, 0, map);
+      const int limit = srcLen;
+      std::vector<std::uint32_t> in(static_cast<std::size_t>(limit));
+      for (int k = 0; k < limit; ++k) in[std::size_t(k)] = 0x01000193u * std::uint32_t(k + 1);
+      for (int first : {0, 1, 5}) {
+        if (first >= dstLen) continue;
+        const int n = dstLen - first;
+        for (auto [name, kernel] : kernels) {
+          std::vector<std::uint32_t> out(std::size_t(n) + 1, 0xDEADBEEFu);
+          kernel(out.data(), in.data(), map.data() + first, n, limit);
+          for (int k = 0; k < n; ++k)
+            ASSERT_EQ(out[std::size_t(k)], in[std::size_t(map[std::size_t(first + k)])])
+                << name << " " << sign * srcLen << " -> " << dstLen << " from " << first << " at " << k;
+          EXPECT_EQ(out[std::size_t(n)], 0xDEADBEEFu) << name << " wrote past n";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
