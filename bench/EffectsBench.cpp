@@ -1,13 +1,20 @@
 // One frame of every style at 1920 x 1080, next to a plain frame copy.
-// Each style's `vs_copy` counter is its frame time (the copy of the old
-// screen plus the effect, progress cycling 1 .. 99) divided by the time of a
-// plain copy of the old screen onto the same display, timed in the same run
-// on the same bitmaps: both meet the same caches, and the ratio is what the
-// effect adds to the copy every frame makes anyway.
+// A style's frame is the copy of the old screen plus the effect, progress
+// cycling 1 .. 99; its mean time is divided by two copies timed in the same
+// run:
+//   vs_copy       the fastest copy of the old screen onto the same display,
+//                 both frames still in the cache: what the effect adds to
+//                 the copy every frame makes anyway.
+//   vs_cold_copy  the mean copy between frames not touched since, as in the
+//                 program, where the display, both pictures and the window
+//                 surface (8 MB each at this size) pass through the cache
+//                 between two frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "effects/Compose.h"
 
@@ -58,6 +65,29 @@ double CopyTime(TFrames& f) {
   return best;
 }
 
+// Mean seconds of a copy between frames of a ring larger than the caches.
+double ColdCopyTime() {
+  static const double seconds = [] {
+    std::vector<std::unique_ptr<TBitmap>> ring;
+    for (int k = 0; k < 10; ++k) {
+      ring.push_back(std::make_unique<TBitmap>(kW, kH));
+      Fill(*ring.back(), std::uint32_t(k + 3));
+    }
+    double total = 0;
+    const int n = 40;
+    for (int k = 0; k < n; ++k) {
+      const TBitmap& from = *ring[std::size_t(k % 10)];
+      TBitmap& to = *ring[std::size_t((k + 5) % 10)];
+      auto t0 = Clock::now();
+      BitBlt(to.Canvas().Handle(), 0, 0, kW, kH, from.Canvas().Handle(), 0, 0, SRCCOPY);
+      benchmark::ClobberMemory();
+      total += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    return total / n;
+  }();
+  return seconds;
+}
+
 void BM_PlainCopy(benchmark::State& state) {
   TFrames& f = Frames();
   for (auto _ : state) {
@@ -67,6 +97,11 @@ void BM_PlainCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(kW) * kH * 4);
 }
 BENCHMARK(BM_PlainCopy)->Name("PlainCopy")->Unit(benchmark::kMillisecond);
+
+void BM_PlainCopyCold(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(ColdCopyTime());
+}
+BENCHMARK(BM_PlainCopyCold)->Name("PlainCopyCold")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_Style(benchmark::State& state) {
   TFrames& f = Frames();
@@ -81,8 +116,10 @@ void BM_Style(benchmark::State& state) {
     benchmark::ClobberMemory();
     frames += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  // Mean frame over the fastest copy: errs against the effects.
-  state.counters["vs_copy"] = frames / double(state.iterations()) / copy;
+  // Mean frame over the fastest warm copy: errs against the effects.
+  const double frame = frames / double(state.iterations());
+  state.counters["vs_copy"] = frame / copy;
+  state.counters["vs_cold_copy"] = frame / ColdCopyTime();
 }
 BENCHMARK(BM_Style)->Name("Style")->DenseRange(1, EffectCount)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 

@@ -16,8 +16,53 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FADRIX_PIXEL_AVX2 1
+#endif
 
 namespace fadrix {
+
+namespace {
+
+#if FADRIX_PIXEL_AVX2
+// The kernels below come in an AVX2 form, used where the processor has it,
+// and a portable one that also finishes what the wide steps leave.
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The blend of BlendPixels, eight pixels a step; returns how many it did.
+__attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* __restrict Dst,
+                                                              const std::uint8_t* __restrict Src,
+                                                              std::size_t Count, const int* k) {
+  // Unpacking and packing work within each 128-bit half, the same way both
+  // ways, so every 16-bit lane meets the weight of its own byte.
+  const __m256i weights =
+      _mm256_setr_epi16(short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0, short(2 * k[0]), short(2 * k[1]),
+                        short(2 * k[2]), 0, short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0,
+                        short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0);
+  const __m256i zero = _mm256_setzero_si256();
+  std::size_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + 4 * i));
+    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 4 * i));
+    __m256i qlo = _mm256_unpacklo_epi8(q, zero), qhi = _mm256_unpackhi_epi8(q, zero);
+    __m256i dlo = _mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(p, zero), qlo), 7);
+    __m256i dhi = _mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(p, zero), qhi), 7);
+    qlo = _mm256_add_epi16(qlo, _mm256_mulhi_epi16(dlo, weights));
+    qhi = _mm256_add_epi16(qhi, _mm256_mulhi_epi16(dhi, weights));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * i), _mm256_packus_epi16(qlo, qhi));
+  }
+  return i;
+}
+#endif
+
+}  // namespace
 
 // ---------------------------------------------------------------- blending
 
@@ -26,6 +71,9 @@ void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Sr
   // The fourth byte goes through with weight 0, which leaves it as it is.
   const int k[4] = {Weights[0], Weights[1], Weights[2], 0};
   std::size_t i = 0;
+#if FADRIX_PIXEL_AVX2
+  if (HasAvx2()) i = BlendPixelsAvx2(Dst, Src, Count, k);
+#endif
 #if defined(__SSE2__)
   // Four pixels a step in 16-bit lanes. floor(d * k / 256) is the high half
   // of (d * 128) * (k * 2): d * 128 and k * 2 both fit in 16 bits, and the
@@ -54,6 +102,12 @@ void BlendRect(TBitmap& Dst, const TBitmap& Src, int Percent, int Left, int Top,
   TRect r = IntersectRect(Bounds(Left, Top, Cols, Rows),
                           {0, 0, std::min(Dst.Width(), Src.Width()), std::min(Dst.Height(), Src.Height())});
   if (r.IsEmpty()) return;
+  if (r.Left == 0 && r.Width() == Dst.Width() && Dst.Width() == Src.Width()) {
+    // Whole rows of both are one run of memory, bottom row first.
+    BlendPixels(Dst.ScanLine(r.Bottom - 1), Src.ScanLine(r.Bottom - 1), std::size_t(r.Width()) * r.Height(),
+                {k, k, k});
+    return;
+  }
   for (int y = r.Bottom - 1; y >= r.Top; --y)
     BlendPixels(Dst.ScanLine(y) + 4 * r.Left, Src.ScanLine(y) + 4 * r.Left, std::size_t(r.Width()),
                 {k, k, k});
@@ -118,6 +172,86 @@ __m128i MulLow32(__m128i a, __m128i b) {
 }
 #endif
 
+// Random(100) < p exactly when s * 100 < p * 2^32, that is when the new seed
+// s is below ceil(p * 2^32 / 100).
+std::uint32_t DrawLimit(int progress) {
+  return std::uint32_t(((std::uint64_t(progress) << 32) + 99) / 100);
+}
+
+#if FADRIX_PIXEL_AVX2
+// Pixel i of Src replaces that of Dst where the i-th draw from `seed` on is
+// below `limit`, 32 draws a step; returns how many pixels it did and leaves
+// the seed after the last draw in `seed`. Four vectors of eight lanes hold 32
+// consecutive seeds and step 32 draws at once, four chains keeping the
+// multiplier busy. The lanes hold s + 2^31, so that a signed compare orders
+// them as unsigned: the shifted seeds follow the same recurrence, 2^31 *
+// (1 - a) being 0 modulo 2^32 for the odd a.
+__attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __restrict Dst,
+                                                             const std::uint32_t* __restrict Src,
+                                                             std::size_t count, std::uint32_t& seed,
+                                                             std::uint32_t limit) {
+  constexpr int kChains = 4, kLanes = 8 * kChains;
+  if (count < kLanes) return 0;
+  alignas(32) std::uint32_t seeds[kLanes];
+  std::uint32_t s = seed;
+  for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+  __m256i v[kChains];
+  for (int j = 0; j < kChains; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(seeds + 8 * j));
+  constexpr TStep step = Steps(kLanes);
+  const __m256i a = _mm256_set1_epi32(int(step.Multiplier)), c = _mm256_set1_epi32(int(step.Increment));
+  const __m256i biasedLimit = _mm256_set1_epi32(int(limit ^ 0x80000000u));
+  __m256i last = v[kChains - 1];
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    for (int j = 0; j < kChains; ++j) {
+      auto* d = reinterpret_cast<__m256i*>(Dst + i + 8 * j);
+      const __m256i q = _mm256_loadu_si256(d);
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + i + 8 * j));
+      _mm256_storeu_si256(d, _mm256_blendv_epi8(q, p, _mm256_cmpgt_epi32(biasedLimit, v[j])));
+    }
+    last = v[kChains - 1];
+    for (int j = 0; j < kChains; ++j) v[j] = _mm256_add_epi32(_mm256_mullo_epi32(v[j], a), c);
+  }
+  seed = std::uint32_t(_mm256_extract_epi32(last, 7)) ^ 0x80000000u;
+  return i;
+}
+
+// TakeMasked, eight pixels a step; returns how many it did.
+__attribute__((target("avx2"))) std::size_t TakeMaskedAvx2(std::uint32_t* __restrict Dst,
+                                                            const std::uint32_t* __restrict Src,
+                                                            const std::uint32_t* __restrict mask,
+                                                            std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    auto* d = reinterpret_cast<__m256i*>(Dst + i);
+    const __m256i q = _mm256_loadu_si256(d);
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + i));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    _mm256_storeu_si256(d, _mm256_blendv_epi8(q, p, m));
+  }
+  return i;
+}
+#endif
+
+// Takes the pixels of Src where the mask is set.
+void TakeMasked(std::uint32_t* __restrict Dst, const std::uint32_t* __restrict Src,
+                const std::uint32_t* __restrict mask, std::size_t count) {
+  std::size_t i = 0;
+#if FADRIX_PIXEL_AVX2
+  if (HasAvx2()) i = TakeMaskedAvx2(Dst, Src, mask, count);
+#endif
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
+    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_or_si128(_mm_andnot_si128(m, q), _mm_and_si128(m, p)));
+  }
+#endif
+  for (; i < count; ++i)
+    if (mask[i]) Dst[i] = Src[i];
+}
+
 // The platform generator's sequence (s = s * 134775813 + 1, Random(n) the
 // upper half of s * n) on a local seed.
 class TRandomStream {
@@ -131,19 +265,13 @@ class TRandomStream {
 
   // Masks for the next Count draws of Random(100): all ones where the draw
   // is below Progress (1 .. 99).
-  void FillMasks(std::uint32_t* mask, int count, int progress) {
-    // Random(100) < p exactly when s * 100 < p * 2^32, that is when
-    // s < ceil(p * 2^32 / 100).
-    const std::uint32_t limit = std::uint32_t(((std::uint64_t(progress) << 32) + 99) / 100);
+  void FillMasks(std::uint32_t* mask, std::size_t count, int progress) {
+    const std::uint32_t limit = DrawLimit(progress);
     std::uint32_t s = FSeed;
-    int i = 0;
+    std::size_t i = 0;
 #if defined(__SSE2__)
     if (count >= 8) {
-      // Two vectors of four lanes hold eight consecutive seeds and step
-      // eight draws at once; two chains keep the multiplier busy. The lanes
-      // hold s + 2^31, so that a signed compare orders them as unsigned: the
-      // shifted seeds follow the same recurrence, 2^31 * (1 - a) being 0
-      // modulo 2^32 for the odd a.
+      // As in SelectDrawnAvx2, with two chains of four lanes.
       std::uint32_t seeds[8];
       for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
       __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds));
@@ -169,25 +297,29 @@ class TRandomStream {
     FSeed = s;
   }
 
+  // Pixel i of the Count from Src on replaces that of Dst where the i-th of
+  // the next Count draws of Random(100) is below Progress.
+  void SelectDrawn(std::uint32_t* Dst, const std::uint32_t* Src, std::size_t count, int progress) {
+    std::size_t i = 0;
+#if FADRIX_PIXEL_AVX2
+    if (HasAvx2()) i = SelectDrawnAvx2(Dst, Src, count, FSeed, DrawLimit(progress));
+#endif
+    std::uint32_t mask[256];
+    while (i < count) {
+      const std::size_t n = std::min<std::size_t>(count - i, std::size(mask));
+      FillMasks(mask, n, progress);
+      TakeMasked(Dst + i, Src + i, mask, n);
+      i += n;
+    }
+  }
+
  private:
   std::uint32_t FSeed;
 };
 
-// Takes the pixels of Src where the mask is set.
-void SelectPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Src,
-                  const std::uint32_t* __restrict mask, int count) {
-  int i = 0;
-#if defined(__SSE2__)
-  for (; i + 4 <= count; i += 4) {
-    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + 4 * i));
-    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + 4 * i));
-    __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + 4 * i),
-                     _mm_or_si128(_mm_andnot_si128(m, q), _mm_and_si128(m, p)));
-  }
-#endif
-  for (; i < count; ++i)
-    if (mask[i]) std::memcpy(Dst + 4 * i, Src + 4 * i, 4);
+std::uint32_t* Pixels(TBitmap& b, int row) { return reinterpret_cast<std::uint32_t*>(b.ScanLine(row)); }
+const std::uint32_t* Pixels(const TBitmap& b, int row) {
+  return reinterpret_cast<const std::uint32_t*>(b.ScanLine(row));
 }
 
 // The pixel walks below trust the caller that both bitmaps are W x H.
@@ -200,13 +332,10 @@ void AssertFrame([[maybe_unused]] const TBitmap& Display, [[maybe_unused]] const
 
 void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
   AssertFrame(Display, Image, W, H);
+  if (W <= 0 || H <= 0) return;
   TRandomStream random(Image.Handle());
-  std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
-  // Pixel order: row H - 1 first, each row from the left.
-  for (int y = H - 1; y >= 0; --y) {
-    random.FillMasks(mask.data(), W, Progress);
-    SelectPixels(Display.ScanLine(y), Image.ScanLine(y), mask.data(), W);
-  }
+  // Pixel order is memory order: the whole picture is one run of draws.
+  random.SelectDrawn(Pixels(Display, H - 1), Pixels(Image, H - 1), std::size_t(W) * H, Progress);
 }
 
 void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
@@ -220,8 +349,9 @@ void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, in
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
   std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
-  random.FillMasks(mask.data(), W, Progress);
-  for (int y = 0; y < H; ++y) SelectPixels(Display.ScanLine(y), Image.ScanLine(y), mask.data(), W);
+  random.FillMasks(mask.data(), mask.size(), Progress);
+  // Rows in memory order, bottom row first.
+  for (int y = H - 1; y >= 0; --y) TakeMasked(Pixels(Display, y), Pixels(Image, y), mask.data(), mask.size());
 }
 
 void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {

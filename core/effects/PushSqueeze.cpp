@@ -26,10 +26,10 @@ void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
 // "Push and squeeze" sideways, both transfers row by row: the whole old row
 // squeezed into its W - X columns at the far side from the new strip, and
 // the X columns of the new row beside it. The two write different columns
-// and the strip reads only Image, so taking them a row at a time gives the
-// frame of the two whole transfers while each row is in cache. The old row
-// is read from a copy of itself; which source column each column takes
-// comes from the raster layer's stretch rule.
+// and the strip reads only Image, so taking them a row at a time, in memory
+// order, gives the frame of the two whole transfers while each row is in
+// cache. The old row is read from a copy of itself; which source column each
+// column takes comes from the raster layer's stretch rule.
 void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right) {
   assert(X <= W && Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
   if (X <= 0) return;
@@ -38,21 +38,12 @@ void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X
   std::vector<int> map(static_cast<std::size_t>(n));
   detail::StretchAxisMap('x', W, n, 0, map);
   std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
-  const std::uint32_t* __restrict in = line.data();
-  const int* __restrict m = map.data();
-  for (int y = 0; y < H; ++y) {
+  const detail::TGatherRow gather = detail::GatherRowKernel();
+  for (int y = H - 1; y >= 0; --y) {
     auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
     if (n > 0) {
       std::memcpy(line.data(), row, std::size_t(W) * 4);
-      std::uint32_t* __restrict out = row + oldTo;
-      int k = 0;
-      for (; k + 4 <= n; k += 4) {
-        out[k] = in[m[k]];
-        out[k + 1] = in[m[k + 1]];
-        out[k + 2] = in[m[k + 2]];
-        out[k + 3] = in[m[k + 3]];
-      }
-      for (; k < n; ++k) out[k] = in[m[k]];
+      gather(row + oldTo, line.data(), map.data(), n, W);
     }
     std::memcpy(row + newTo, Image.ScanLine(y) + 4 * newFrom, std::size_t(W - n) * 4);
   }
