@@ -75,10 +75,13 @@ void TDeviceContext::SetClip(const TRegion* rgn) {
     FClip.reset();
     return;
   }
-  // Kept cut to the surface: every later use needs only that part.
-  FClip.emplace(*rgn);
-  TRect surface = SurfaceRect(*this), box = FClip->Box();
-  if (IntersectRect(box, surface) != box) FClip->IntersectRect(surface);
+  // Kept cut to the surface: every later use needs only that part. Cut
+  // while copying, rather than copying everything first.
+  const TRect surface = SurfaceRect(*this), box = rgn->Box();
+  if (IntersectRect(box, surface) == box)
+    FClip.emplace(*rgn);
+  else
+    FClip.emplace(*rgn, surface);
 }
 
 TRegion TDeviceContext::EffectiveClip() const { return FClip ? *FClip : TRegion(SurfaceRect(*this)); }

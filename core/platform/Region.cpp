@@ -120,37 +120,44 @@ void SortByTop(std::span<TRect>& in, TBandScratch& scratch) {
 // pieces are one band.
 std::span<const pixman_box32_t> Bands(std::span<const TRect> rects) {
   thread_local TBandScratch scratch;
-  if (scratch.In.size() < rects.size()) scratch.In.resize(rects.size());
-  TRect* const proper = scratch.In.data();
-  // Proper ones only, noting whether they already come in y-x bands: each
+  TBandWriter out(scratch.Out);
+  // How many are proper, and whether those already come in y-x bands: each
   // band one row range, left to right without touching, bands top to bottom
   // without overlap.
   std::size_t n = 0;
   bool banded = true;
+  TRect last;
   for (const TRect& r : rects) {
     if (r.IsEmpty()) continue;
-    if (n > 0) {
-      const TRect& a = proper[n - 1];
-      // Bitwise, not short-circuit: band sizes vary too much to predict.
-      bool sameBand = (a.Top == r.Top) & (a.Bottom == r.Bottom) & (a.Right < r.Left);
-      banded &= sameBand | (r.Top >= a.Bottom);
-    }
-    proper[n++] = r;
+    // Bitwise, not short-circuit: band sizes vary too much to predict.
+    const bool sameBand = (last.Top == r.Top) & (last.Bottom == r.Bottom) & (last.Right < r.Left);
+    banded &= (n == 0) | sameBand | (r.Top >= last.Bottom);
+    last = r;
+    ++n;
   }
-  std::span<TRect> in(proper, n);
-  TBandWriter out(scratch.Out);
   if (n == 0) return out.Boxes();
+  std::span<const TRect> proper = rects;
+  if (n < rects.size()) {
+    if (scratch.In.size() < n) scratch.In.resize(n);
+    std::copy_if(rects.begin(), rects.end(), scratch.In.begin(), [](const TRect& r) { return !r.IsEmpty(); });
+    proper = {scratch.In.data(), n};
+  }
   if (banded) {
     for (std::size_t i = 0; i < n;) {
       std::size_t j = i;
-      while (j < n && in[j].Top == in[i].Top) ++j;
-      out.Begin(in[i].Top, j - i);
-      for (std::size_t k = i; k < j; ++k) out.Add(in[k].Left, in[k].Right);
-      out.End(in[i].Bottom);
+      while (j < n && proper[j].Top == proper[i].Top) ++j;
+      out.Begin(proper[i].Top, j - i);
+      for (std::size_t k = i; k < j; ++k) out.Add(proper[k].Left, proper[k].Right);
+      out.End(proper[i].Bottom);
       i = j;
     }
     return out.Boxes();
   }
+  if (n == rects.size()) {
+    if (scratch.In.size() < n) scratch.In.resize(n);
+    std::copy(rects.begin(), rects.end(), scratch.In.begin());
+  }
+  std::span<TRect> in(scratch.In.data(), n);
   SortByTop(in, scratch);
 
   std::vector<TRect>& active = scratch.Active;
@@ -174,21 +181,21 @@ std::span<const pixman_box32_t> Bands(std::span<const TRect> rects) {
         active.swap(merged);
       }
     }
-    int y1 = next < in.size() ? in[next].Top : std::numeric_limits<int>::max();
     out.Begin(y0, active.size());
-    int x0 = active.front().Left, x1 = active.front().Right;
+    int x0 = active.front().Left, x1 = active.front().Right, ends = std::numeric_limits<int>::max();
     for (const TRect& r : active) {
       if (r.Left > x1) {
         out.Add(x0, x1);
         x0 = r.Left;
       }
       x1 = std::max(x1, r.Right);
-      y1 = std::min(y1, r.Bottom);
+      ends = std::min(ends, r.Bottom);
     }
     out.Add(x0, x1);
+    const int y1 = next < in.size() ? std::min(ends, in[next].Top) : ends;
     out.End(y1);
-    // Drop those that end here.
-    std::erase_if(active, [&](const TRect& r) { return r.Bottom <= y1; });
+    // Drop those that end here, if any do.
+    if (ends == y1) std::erase_if(active, [&](const TRect& r) { return r.Bottom <= y1; });
     y0 = y1;
   }
   return out.Boxes();
@@ -235,6 +242,12 @@ void AdoptBands(pixman_region32_t* r, std::span<const pixman_box32_t> boxes) {
 TRegion::TRegion(std::span<const TRect> rects) : TRegion() { AdoptBands(&FImpl->r, Bands(rects)); }
 
 TRegion::TRegion(const TRegion& other) : TRegion() { pixman_region32_copy(&FImpl->r, &other.FImpl->r); }
+
+TRegion::TRegion(const TRegion& other, const TRect& within) : TRegion() {
+  if (within.IsEmpty()) return;
+  pixman_region32_intersect_rect(&FImpl->r, &other.FImpl->r, within.Left, within.Top, unsigned(within.Width()),
+                                 unsigned(within.Height()));
+}
 
 TRegion& TRegion::operator=(const TRegion& other) {
   if (this != &other) pixman_region32_copy(&FImpl->r, &other.FImpl->r);
@@ -340,6 +353,9 @@ void TRegion::SubtractRect(const TRect& r) {
 }
 
 bool operator==(const TRegion& a, const TRegion& b) {
+  // pixman compares the extents too, which an empty result keeps from
+  // whatever the region held before.
+  if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
   return pixman_region32_equal(&a.FImpl->r, &b.FImpl->r);
 }
 

@@ -34,6 +34,8 @@ class TRegion {
   // and inverted ones are dropped. One sweep down the edges builds the bands.
   explicit TRegion(std::span<const TRect> rects);
   TRegion(const TRegion& other);
+  // The part of `other` inside `within`, made in one step.
+  TRegion(const TRegion& other, const TRect& within);
   TRegion& operator=(const TRegion& other);
   ~TRegion();
 
@@ -55,6 +57,7 @@ class TRegion {
   void IntersectRect(const TRect& r);
   void SubtractRect(const TRect& r);
 
+  // The same pixels: all empty regions are equal.
   friend bool operator==(const TRegion& a, const TRegion& b);
 
   // Opaque storage for pixman's region32.

@@ -243,5 +243,23 @@ TEST(RectListRegion, BandedAndFarFlungListsMatchTheUnion) {
     }
 }
 
+// Cutting a region to a rectangle while copying it is the intersection; an
+// empty result equals any other empty region, whatever it was cut from.
+TEST(RectListRegion, CutWhileCopyingIsTheIntersection) {
+  const std::vector<TRect> parts = {{-5, -5, 10, 3}, {20, 0, 70, 10}, {0, 30, 64, 60}};
+  const TRegion rgn(parts);
+  struct Case {
+    TRect within;
+  };
+  const Case cases[] = {{{0, 0, kW, kH}}, {{5, 2, 30, 40}}, {{100, 100, 120, 120}}, {{3, 3, 3, 9}}};
+  for (const Case& c : cases) {
+    TRegion expected(rgn);
+    expected.IntersectRect(c.within);
+    EXPECT_TRUE(TRegion(rgn, c.within) == expected) << c.within.Left << "," << c.within.Top;
+  }
+  EXPECT_TRUE(TRegion(rgn, {100, 100, 120, 120}) == TRegion());
+  EXPECT_FALSE(TRegion(rgn, {0, 0, 4, 4}) == TRegion());
+}
+
 }  // namespace
 }  // namespace fadrix
