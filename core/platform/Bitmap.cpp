@@ -331,7 +331,7 @@ void VisibleRects(const TDeviceContext& dc, const TRect& deviceRect, std::vector
   TRect r = IntersectRect(deviceRect, SurfaceRect(dc));
   if (r.IsEmpty()) return;
   if (const TRegion* clip = dc.ClipRegion())
-    clip->ForEachRect(r, [&](const TRect& part) { out.push_back(part); });
+    clip->RectsWithin(r, out);
   else
     out.push_back(r);
 }

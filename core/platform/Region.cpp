@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -288,6 +289,20 @@ std::vector<TRect> TRegion::Rects() const {
   return out;
 }
 
+void TRegion::RectsWithin(const TRect& within, std::vector<TRect>& out) const {
+  out.clear();
+  if (within.IsEmpty() || IsEmpty()) return;
+  const TRect box = Box();
+  if (fadrix::IntersectRect(box, within) != box) {
+    ForEachRect(within, [&](const TRect& r) { out.push_back(r); });
+    return;
+  }
+  int n = 0;
+  const pixman_box32_t* b = pixman_region32_rectangles(&FImpl->r, &n);
+  out.resize(std::size_t(n));
+  for (int i = 0; i < n; ++i) out[std::size_t(i)] = ToRect(b[i]);
+}
+
 void TRegion::Visit(const TRect& within, TVisit visit, void* context) const {
   if (within.IsEmpty()) return;
   int n = 0;
@@ -383,6 +398,10 @@ HRGN ExtCreateRegion(const void* /*xform*/, unsigned size, const void* data) {
   if (hdr[0] != 32 || hdr[1] != 1 || hdr[2] < 0) return nullptr;
   std::size_t count = std::size_t(hdr[2]);
   if (32 + 16 * count > size) return nullptr;
+  // The rectangles are read in place where the block is aligned for them,
+  // as an accumulator's is; otherwise from a copy.
+  if (reinterpret_cast<std::uintptr_t>(p + 32) % alignof(TRect) == 0)
+    return std::make_unique<TRegion>(std::span<const TRect>(reinterpret_cast<const TRect*>(p + 32), count));
   std::vector<TRect> rects(count);
   std::memcpy(rects.data(), p + 32, 16 * count);
   return std::make_unique<TRegion>(std::span<const TRect>(rects));

@@ -51,6 +51,9 @@ class TRegion {
   // clipped to it, top to bottom and left to right. Allocates nothing.
   template <typename F>
   void ForEachRect(const TRect& within, F&& f) const;
+  // The rectangles ForEachRect visits, in that order, in place of what `out`
+  // held; one block copy when all of them lie inside `within`.
+  void RectsWithin(const TRect& within, std::vector<TRect>& out) const;
 
   void Offset(int dx, int dy);
   void Combine(const TRegion& other, TCombineMode mode);

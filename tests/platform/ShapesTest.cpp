@@ -259,6 +259,16 @@ TEST(RectListRegion, CutWhileCopyingIsTheIntersection) {
   }
   EXPECT_TRUE(TRegion(rgn, {100, 100, 120, 120}) == TRegion());
   EXPECT_FALSE(TRegion(rgn, {0, 0, 4, 4}) == TRegion());
+  // Collected into a vector, whole or cut, they are what ForEachRect visits.
+  for (const Case& c : cases) {
+    std::vector<TRect> visited, collected = {{1, 2, 3, 4}};
+    rgn.ForEachRect(c.within, [&](const TRect& r) { visited.push_back(r); });
+    rgn.RectsWithin(c.within, collected);
+    EXPECT_EQ(collected, visited) << c.within.Left << "," << c.within.Top;
+  }
+  std::vector<TRect> all;
+  rgn.RectsWithin({-100, -100, 100, 100}, all);
+  EXPECT_EQ(all, rgn.Rects());
 }
 
 }  // namespace
