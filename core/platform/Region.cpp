@@ -3,7 +3,10 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace fadrix {
 
@@ -26,101 +29,210 @@ TRegion::TRegion(const TRect& r) : TRegion() {
 
 namespace {
 
-// Bands of the union of proper rectangles: a sweep over the distinct top and
-// bottom edges keeps the rectangles that span the current band sorted by
-// left edge, merges their x intervals, and lets a band that repeats the one
-// above it extend that one downwards.
-// Proper rectangles already in y-x bands: each band one row range, left to
-// right without overlap, bands top to bottom without overlap.
-bool IsBanded(const std::vector<TRect>& in) {
-  for (std::size_t i = 1; i < in.size(); ++i) {
-    const TRect &a = in[i - 1], &b = in[i];
-    bool sameBand = a.Top == b.Top && a.Bottom == b.Bottom && a.Right < b.Left;
-    if (!sameBand && b.Top < a.Bottom) return false;
+using TBoxes = std::vector<pixman_box32_t>;
+
+// Appends bands to a box list in pixman's canonical form: pieces of a band
+// that touch or overlap become one, and a band that repeats the one just
+// above it, touching it, extends that one downwards instead.
+class TBandWriter {
+ public:
+  // `out` only grows, so that building again does not clear it again.
+  explicit TBandWriter(TBoxes& out) : FOut(out) {}
+  std::span<const pixman_box32_t> Boxes() const { return {FOut.data(), FSize}; }
+
+  // A band from y0 down of at most `pieces` pieces, which come left to
+  // right by their left edge.
+  void Begin(int y0, std::size_t pieces) {
+    if (FOut.size() < FSize + pieces) FOut.resize(std::max(2 * FOut.size(), FSize + pieces));
+    FBegin = FSize;
+    FY0 = y0;
   }
-  return true;
-}
+  void Add(int x0, int x1) {
+    pixman_box32_t* box = FOut.data() + FSize;
+    if (FSize > FBegin && x0 <= box[-1].x2) {
+      box[-1].x2 = std::max(box[-1].x2, x1);
+      return;
+    }
+    *box = {x0, FY0, x1, FY0};
+    ++FSize;
+  }
+  void End(int y1) {
+    pixman_box32_t* b = FOut.data();
+    const std::size_t n = FSize - FBegin, prev = FBegin - FPrevBegin;
+    bool same = n > 0 && prev == n && b[FPrevBegin].y2 == FY0;
+    for (std::size_t k = 0; same && k < n; ++k)
+      same = b[FPrevBegin + k].x1 == b[FBegin + k].x1 && b[FPrevBegin + k].x2 == b[FBegin + k].x2;
+    if (same) {
+      FSize = FBegin;
+      for (std::size_t k = FPrevBegin; k < FBegin; ++k) b[k].y2 = y1;
+      return;
+    }
+    for (std::size_t k = FBegin; k < FSize; ++k) b[k].y2 = y1;
+    if (n > 0) FPrevBegin = FBegin;
+  }
+
+ private:
+  TBoxes& FOut;
+  std::size_t FSize = 0, FBegin = 0, FPrevBegin = 0;
+  int FY0 = 0;
+};
 
 // Work space of the calling thread, kept between builds so that a frame's
 // regions do not allocate it again.
 struct TBandScratch {
-  std::vector<TRect> In, Active;
-  std::vector<int> Edges;
-  std::vector<pixman_box32_t> Out;
+  std::vector<TRect> In, Sorted, Active, Merged;
+  std::vector<std::size_t> Count;
+  TBoxes Out;
 };
 
-const std::vector<pixman_box32_t>& Bands(std::span<const TRect> rects) {
-  thread_local TBandScratch scratch;
-  std::vector<TRect>& in = scratch.In;
-  in.clear();
-  for (const TRect& r : rects)
-    if (!r.IsEmpty()) in.push_back(r);
-  std::vector<pixman_box32_t>& out = scratch.Out;
-  out.clear();
-  if (in.empty()) return out;
-  if (IsBanded(in)) {
-    for (const TRect& r : in) out.push_back({r.Left, r.Top, r.Right, r.Bottom});
-    return out;
-  }
-  std::sort(in.begin(), in.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
-  std::vector<int>& edges = scratch.Edges;
-  edges.clear();
-  for (const TRect& r : in) {
-    edges.push_back(r.Top);
-    edges.push_back(r.Bottom);
-  }
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+bool ByLeft(const TRect& a, const TRect& b) { return a.Left < b.Left; }
 
-  auto byLeft = [](const TRect& a, const TRect& b) { return a.Left < b.Left; };
-  std::vector<TRect>& active = scratch.Active;
-  active.clear();
-  std::size_t next = 0, prevBegin = 0, prevEnd = 0;
-  for (std::size_t e = 0; e + 1 < edges.size(); ++e) {
-    const int y0 = edges[e], y1 = edges[e + 1];
-    std::erase_if(active, [&](const TRect& r) { return r.Bottom <= y0; });
-    std::size_t old = active.size();
-    while (next < in.size() && in[next].Top == y0) active.push_back(in[next++]);
-    if (active.size() > old) {
-      std::sort(active.begin() + std::ptrdiff_t(old), active.end(), byLeft);
-      std::inplace_merge(active.begin(), active.begin() + std::ptrdiff_t(old), active.end(), byLeft);
-    }
-    if (active.empty()) {
-      prevBegin = prevEnd = out.size();
-      continue;
-    }
-    // Merged intervals of this band, appended after the previous band's.
-    std::size_t begin = out.size();
-    for (const TRect& r : active) {
-      if (out.size() > begin && r.Left <= out.back().x2)
-        out.back().x2 = std::max(out.back().x2, r.Right);
-      else
-        out.push_back({r.Left, y0, r.Right, y1});
-    }
-    bool same = prevEnd > prevBegin && out[prevBegin].y2 == y0 && out.size() - begin == prevEnd - prevBegin;
-    for (std::size_t k = 0; same && k < prevEnd - prevBegin; ++k)
-      same = out[prevBegin + k].x1 == out[begin + k].x1 && out[prevBegin + k].x2 == out[begin + k].x2;
-    if (same) {
-      out.resize(begin);
-      for (std::size_t k = prevBegin; k < prevEnd; ++k) out[k].y2 = y1;
-    } else {
-      prevBegin = begin;
-      prevEnd = out.size();
-    }
+// `in` ordered by top edge. Tops that lie close together (the usual case:
+// rows of a picture) are counted into place, keeping the order of equal
+// tops; far-flung ones are sorted.
+void SortByTop(std::span<TRect>& in, TBandScratch& scratch) {
+  int lo = in.front().Top, hi = lo;
+  bool sorted = true;
+  for (std::size_t i = 1; i < in.size(); ++i) {
+    sorted &= in[i - 1].Top <= in[i].Top;
+    lo = std::min(lo, in[i].Top);
+    hi = std::max(hi, in[i].Top);
   }
-  return out;
+  if (sorted) return;
+  const std::size_t range = std::size_t(std::int64_t(hi) - lo) + 1;
+  if (range > 4 * in.size() + 1024) {
+    std::stable_sort(in.begin(), in.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+    return;
+  }
+  std::vector<std::size_t>& count = scratch.Count;
+  count.assign(range + 1, 0);
+  for (const TRect& r : in) ++count[std::size_t(std::int64_t(r.Top) - lo) + 1];
+  for (std::size_t k = 1; k <= range; ++k) count[k] += count[k - 1];
+  std::vector<TRect>& out = scratch.Sorted;
+  if (out.size() < in.size()) out.resize(in.size());
+  for (const TRect& r : in) out[count[std::size_t(std::int64_t(r.Top) - lo)]++] = r;
+  in = {out.data(), in.size()};
+}
+
+// Bands of the union of proper rectangles: a sweep down the picture keeps
+// the rectangles that span the current row range sorted by left edge; each
+// range ends where one of them ends or the next one starts, and its merged
+// pieces are one band.
+std::span<const pixman_box32_t> Bands(std::span<const TRect> rects) {
+  thread_local TBandScratch scratch;
+  if (scratch.In.size() < rects.size()) scratch.In.resize(rects.size());
+  TRect* const proper = scratch.In.data();
+  // Proper ones only, noting whether they already come in y-x bands: each
+  // band one row range, left to right without touching, bands top to bottom
+  // without overlap.
+  std::size_t n = 0;
+  bool banded = true;
+  for (const TRect& r : rects) {
+    if (r.IsEmpty()) continue;
+    if (n > 0) {
+      const TRect& a = proper[n - 1];
+      // Bitwise, not short-circuit: band sizes vary too much to predict.
+      bool sameBand = (a.Top == r.Top) & (a.Bottom == r.Bottom) & (a.Right < r.Left);
+      banded &= sameBand | (r.Top >= a.Bottom);
+    }
+    proper[n++] = r;
+  }
+  std::span<TRect> in(proper, n);
+  TBandWriter out(scratch.Out);
+  if (n == 0) return out.Boxes();
+  if (banded) {
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = i;
+      while (j < n && in[j].Top == in[i].Top) ++j;
+      out.Begin(in[i].Top, j - i);
+      for (std::size_t k = i; k < j; ++k) out.Add(in[k].Left, in[k].Right);
+      out.End(in[i].Bottom);
+      i = j;
+    }
+    return out.Boxes();
+  }
+  SortByTop(in, scratch);
+
+  std::vector<TRect>& active = scratch.Active;
+  std::vector<TRect>& merged = scratch.Merged;
+  active.clear();
+  std::size_t next = 0;
+  int y0 = in.front().Top;
+  while (next < in.size() || !active.empty()) {
+    if (active.empty()) y0 = in[next].Top;
+    // Those starting here join the active ones in order of left edge.
+    std::size_t first = next;
+    while (next < in.size() && in[next].Top == y0) ++next;
+    if (next > first) {
+      auto b = in.begin() + std::ptrdiff_t(first), e = in.begin() + std::ptrdiff_t(next);
+      if (!std::is_sorted(b, e, ByLeft)) std::sort(b, e, ByLeft);
+      if (active.empty() || !ByLeft(*b, active.back())) {
+        active.insert(active.end(), b, e);
+      } else {
+        merged.clear();
+        std::merge(active.begin(), active.end(), b, e, std::back_inserter(merged), ByLeft);
+        active.swap(merged);
+      }
+    }
+    int y1 = next < in.size() ? in[next].Top : std::numeric_limits<int>::max();
+    out.Begin(y0, active.size());
+    int x0 = active.front().Left, x1 = active.front().Right;
+    for (const TRect& r : active) {
+      if (r.Left > x1) {
+        out.Add(x0, x1);
+        x0 = r.Left;
+      }
+      x1 = std::max(x1, r.Right);
+      y1 = std::min(y1, r.Bottom);
+    }
+    out.Add(x0, x1);
+    out.End(y1);
+    // Drop those that end here.
+    std::erase_if(active, [&](const TRect& r) { return r.Bottom <= y1; });
+    y0 = y1;
+  }
+  return out.Boxes();
+}
+
+// Makes r hold boxes that are already in canonical bands, without pixman
+// checking and sorting them again: the block is laid out as pixman's own
+// (a header of size and count, then the boxes) and allocated as pixman
+// allocates it, so pixman frees it.
+void AdoptBands(pixman_region32_t* r, std::span<const pixman_box32_t> boxes) {
+  pixman_region32_fini(r);
+  const std::size_t n = boxes.size();
+  if (n <= 1) {
+    if (n == 0)
+      pixman_region32_init(r);
+    else
+      pixman_region32_init_rect(r, boxes[0].x1, boxes[0].y1, unsigned(boxes[0].x2 - boxes[0].x1),
+                                unsigned(boxes[0].y2 - boxes[0].y1));
+    return;
+  }
+  void* block = n < (std::size_t(1) << 26)
+                    ? std::malloc(sizeof(pixman_region32_data_t) + n * sizeof(pixman_box32_t))
+                    : nullptr;
+  if (!block) {
+    // Too large or no memory: let pixman try the long way.
+    if (!pixman_region32_init_rects(r, boxes.data(), int(n))) pixman_region32_init(r);
+    return;
+  }
+  auto* data = static_cast<pixman_region32_data_t*>(block);
+  data->size = long(n);
+  data->numRects = long(n);
+  std::memcpy(data + 1, boxes.data(), n * sizeof(pixman_box32_t));
+  pixman_box32_t extents{boxes.front().x1, boxes.front().y1, boxes.front().x2, boxes.back().y2};
+  for (const pixman_box32_t& b : boxes) {
+    extents.x1 = std::min(extents.x1, b.x1);
+    extents.x2 = std::max(extents.x2, b.x2);
+  }
+  r->extents = extents;
+  r->data = data;
 }
 
 }  // namespace
 
-TRegion::TRegion(std::span<const TRect> rects) : TRegion() {
-  const std::vector<pixman_box32_t>& boxes = Bands(rects);
-  if (boxes.empty()) return;
-  pixman_region32_fini(&FImpl->r);
-  // Already banded: pixman's check of the boxes is one linear pass.
-  if (!pixman_region32_init_rects(&FImpl->r, boxes.data(), int(boxes.size())))
-    pixman_region32_init(&FImpl->r);
-}
+TRegion::TRegion(std::span<const TRect> rects) : TRegion() { AdoptBands(&FImpl->r, Bands(rects)); }
 
 TRegion::TRegion(const TRegion& other) : TRegion() { pixman_region32_copy(&FImpl->r, &other.FImpl->r); }
 

@@ -1,6 +1,7 @@
 // Shape regions against brute-force oracles over many seeded random inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -204,6 +205,42 @@ TEST(RectListRegion, IsTheUnionInBands) {
       ASSERT_TRUE(sameBand ? a.Bottom == b.Bottom && a.Right < b.Left : b.Top >= a.Bottom) << "round " << round;
     }
   }
+}
+
+// Lists that already come in bands are taken as they are, but still end up
+// in canonical form: touching bands with the same pieces become one, as
+// pixman's own union makes them. Far-flung edges take the sorting path.
+TEST(RectListRegion, BandedAndFarFlungListsMatchTheUnion) {
+  std::mt19937 rng(7);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  struct Case {
+    const char* name;
+    int scale;       // coordinates are multiplied by this
+    bool splitRows;  // banded input: every band cut into one-row bands
+  };
+  const Case cases[] = {{"banded rows", 1, true}, {"banded as is", 1, false}, {"far apart", 20000000, false}};
+  for (const Case& c : cases)
+    for (int round = 0; round < 100; ++round) {
+      std::vector<TRect> rects(std::size_t(in(1, 40)));
+      for (TRect& r : rects) {
+        int l = in(0, kW), t = in(0, kH);
+        r = {l * c.scale, t * c.scale, (l + in(1, 20)) * c.scale, (t + in(1, 12)) * c.scale};
+      }
+      TRegion byUnion;
+      for (const TRect& r : rects) byUnion.Combine(TRegion(r), RGN_OR);
+      std::vector<TRect> list = c.scale == 1 ? byUnion.Rects() : rects;
+      if (c.splitRows) {
+        std::vector<TRect> rows;
+        for (const TRect& band : byUnion.Rects())
+          for (int y = band.Top; y < band.Bottom; ++y) rows.push_back({band.Left, y, band.Right, y + 1});
+        std::stable_sort(rows.begin(), rows.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
+        list = rows;
+      }
+      TRegion rgn(list);
+      ASSERT_TRUE(rgn == byUnion) << c.name << ", round " << round;
+      EXPECT_EQ(rgn.Box(), byUnion.Box()) << c.name << ", round " << round;
+      EXPECT_EQ(rgn.Rects().size(), byUnion.Rects().size()) << c.name << ", round " << round;
+    }
 }
 
 }  // namespace
