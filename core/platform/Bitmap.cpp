@@ -299,8 +299,8 @@ void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, i
       return;
     }
     // Row by row through each band, so that tall narrow pieces do not walk
-    // memory a column at a time.
-    ForEachBandRow(rects, false, [&](std::size_t first, std::size_t last, int y, int) {
+    // memory a column at a time; bottom row first, in memory order.
+    ForEachBandRow(rects, true, [&](std::size_t first, std::size_t last, int y, int) {
       auto* row = DstRow(dst, y);
       const auto* from = SrcRow(src, y + oy) + ox;
       for (std::size_t k = first; k < last; ++k)
