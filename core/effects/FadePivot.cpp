@@ -102,8 +102,12 @@ void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double A
   // 0 <= q < Ht * 65536.
   const std::int64_t pOffset = std::int64_t(CX) * 65536, qOffset = std::int64_t(CY) * 65536;
   const std::int64_t pHi = std::int64_t(Wd) * 65536 - 1, qHi = std::int64_t(Ht) * 65536 - 1;
-  // Rows in memory order, bottom row first.
-  for (int r = rows - 1; r >= 0; --r) {
+  // Rows go from the side away from the pivot toward it: at 1920 x 1080 that
+  // measured clearly faster than the other way for a pivot at either edge.
+  // The order does not change the frame.
+  const bool topFirst = 2 * std::int64_t(CY) < Ht;  // pivot in the lower half
+  for (int i = 0; i < rows; ++i) {
+    const int r = topFirst ? i : rows - 1 - i;
     const std::int64_t e = std::int64_t(Ht - 1 - r) + 1 - CY;
     // p and q are linear in u: the pixels that take a source pixel form one
     // run, found once per row.

@@ -3,9 +3,14 @@
 // Each frame is two transfers: the old frame already in Display moves (or is
 // squeezed) inside Display, then a strip of Image fills what it uncovered.
 // The first transfer reads and writes one surface with overlapping blocks, and
-// must read the old frame as it stood before: the block copies rely on the
-// raster layer for that, the squeezes read each row from a copy or move rows
-// in an order that never overwrites one still to be read.
+// must read the old frame as it stood before: the sideways moves rely on the
+// raster layer for that, the whole-row moves go through memmove, the squeezes
+// read each row from a copy or move rows in an order that never overwrites
+// one still to be read.
+//
+// Both bitmaps are W x H with no clip, so the row moves run on memory
+// directly, each as one stream where it can: a walk whose rows go down
+// through memory while each row goes up is far slower here.
 #include "effects/PushSqueeze.h"
 
 #include <algorithm>
@@ -13,14 +18,42 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fadrix {
 
 namespace {
+
+using TPixel = std::uint32_t;
+
+TPixel* Row(TBitmap& b, int y) { return reinterpret_cast<TPixel*>(b.ScanLine(y)); }
+
+// Copies n pixels from the last to the first, for walks down through memory.
+void CopyDescending(TPixel* __restrict d, const TPixel* __restrict s, int n) {
+  int i = n;
+#if defined(__SSE2__)
+  for (; i >= 4; i -= 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 4), v);
+  }
+#endif
+  for (; i > 0; --i) d[i - 1] = s[i - 1];
+}
 
 // Copies the w x h block at (sx, sy) of the old frame to (x, y).
 void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
   HDC d = Display.Canvas().Handle();
   BitBlt(d, x, y, w, h, d, sx, sy, SRCCOPY);
+}
+
+// Moves the H - Y whole old rows from row `from` to row `to`: one block of
+// memory, starting at the bottom row of each.
+void MoveOldRows(TBitmap& Display, int W, int H, int Y, int from, int to) {
+  assert(Y >= 0 && Y <= H && Display.Width() == W && Display.Height() == H);
+  if (Y <= 0 || Y >= H || W <= 0) return;
+  std::memmove(Row(Display, to + H - Y - 1), Row(Display, from + H - Y - 1), std::size_t(H - Y) * W * 4);
 }
 
 // "Push and squeeze" sideways, both transfers row by row: the whole old row
@@ -40,7 +73,7 @@ void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X
   std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
   const detail::TGatherRow gather = detail::GatherRowKernel();
   for (int y = H - 1; y >= 0; --y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+    TPixel* row = Row(Display, y);
     if (n > 0) {
       std::memcpy(line.data(), row, std::size_t(W) * 4);
       gather(row + oldTo, line.data(), map.data(), n, W);
@@ -68,8 +101,15 @@ void SqueezeRows(TBitmap& Display, int W, int H, int Y, int to) {
       StretchBlt(d, 0, to, W, n, d, 0, 0, W, H, SRCCOPY);
       return;
     }
-  for (int k = down ? n - 1 : 0; k >= 0 && k < n; k += down ? -1 : 1)
-    if (map[k] != to + k) std::memcpy(Display.ScanLine(to + k), Display.ScanLine(map[k]), std::size_t(W) * 4);
+  // Toward the bottom the rows go up through memory, toward the top down, and
+  // each row is copied the same way.
+  for (int k = down ? n - 1 : 0; k >= 0 && k < n; k += down ? -1 : 1) {
+    if (map[k] == to + k) continue;
+    if (down)
+      std::memcpy(Row(Display, to + k), Row(Display, map[k]), std::size_t(W) * 4);
+    else
+      CopyDescending(Row(Display, to + k), Row(Display, map[k]), W);
+  }
 }
 
 // Copies the w x h block at (sx, sy) of the new picture to (x, y).
@@ -98,12 +138,12 @@ void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, in
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOld(Display, 0, 0, W, H - Y, 0, Y);
+  MoveOldRows(Display, W, H, Y, 0, Y);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, 0);
 }
 
 void PushUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOld(Display, 0, Y, W, H - Y, 0, 0);
+  MoveOldRows(Display, W, H, Y, Y, 0);
   CopyNew(Display, Image, 0, 0, W, Y, 0, H - Y);
 }
 
@@ -128,12 +168,12 @@ void SlideOutFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int 
 }
 
 void SlideOutFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOld(Display, 0, 0, W, H - Y, 0, Y);
+  MoveOldRows(Display, W, H, Y, 0, Y);
   CopyNew(Display, Image, 0, 0, W, Y, 0, 0);
 }
 
 void SlideOutFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOld(Display, 0, Y, W, H - Y, 0, 0);
+  MoveOldRows(Display, W, H, Y, Y, 0);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, H - Y);
 }
 

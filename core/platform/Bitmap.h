@@ -197,7 +197,12 @@ class TBitmap : public TGraphic {
  private:
   int FWidth = 0;
   int FHeight = 0;
-  std::unique_ptr<std::uint8_t[]> FBits;
+  struct TFreePixels {
+    void operator()(std::uint8_t* p) const;
+  };
+  using TPixels = std::unique_ptr<std::uint8_t[], TFreePixels>;
+  static TPixels AllocatePixels(std::size_t bytes);
+  TPixels FBits;
   std::uint32_t FHandle;
   std::unique_ptr<TCanvas> FCanvas;
 };
