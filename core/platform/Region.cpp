@@ -437,8 +437,30 @@ bool PtInRegion(const TRegion* rgn, int x, int y) { return rgn && rgn->Contains(
 namespace detail {
 
 HRGN RegionFromSpans(const std::vector<TSpan>& spans) {
-  // Rows with the same spans as the row above extend its rectangles downwards,
-  // so a shape's straight middle part becomes one band.
+  // Rows in order, each left to right (as the rasterisers make them): every
+  // row is a band, written straight into pixman's form, where a row that
+  // repeats the one above extends it downwards.
+  bool ordered = true;
+  for (std::size_t i = 1; i < spans.size(); ++i)
+    ordered &= (spans[i].y > spans[i - 1].y) | ((spans[i].y == spans[i - 1].y) & (spans[i].x0 >= spans[i - 1].x0));
+  if (ordered) {
+    thread_local TBoxes boxes;
+    TBandWriter out(boxes);
+    for (std::size_t i = 0; i < spans.size();) {
+      std::size_t j = i;
+      while (j < spans.size() && spans[j].y == spans[i].y) ++j;
+      out.Begin(spans[i].y, j - i);
+      for (std::size_t k = i; k < j; ++k)
+        if (spans[k].x1 > spans[k].x0) out.Add(spans[k].x0, spans[k].x1);
+      out.End(spans[i].y + 1);
+      i = j;
+    }
+    auto rgn = std::make_unique<TRegion>();
+    AdoptBands(&rgn->impl()->r, out.Boxes());
+    return rgn;
+  }
+  // Otherwise as rectangles, rows that repeat the row above extending its
+  // rectangles downwards.
   std::vector<TRect> rects;
   rects.reserve(spans.size());
   std::size_t prevBegin = 0, prevEnd = 0;  // rects of the last row

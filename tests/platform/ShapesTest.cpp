@@ -243,6 +243,32 @@ TEST(RectListRegion, BandedAndFarFlungListsMatchTheUnion) {
     }
 }
 
+// Spans in row order (as the rasterisers give them) and in any order make
+// the union of their one-row rectangles, in canonical bands.
+TEST(SpanRegion, IsTheUnionOfItsRows) {
+  std::mt19937 rng(5);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<detail::TSpan> spans;
+    for (int y = in(-3, 3), rows = in(0, 30), r = 0; r < rows; ++r, y += in(1, 2)) {
+      // Repeated rows, so that bands form; now and then an empty span.
+      const int pieces = in(0, 3);
+      for (int k = 0, x = in(-5, 5); k < pieces; ++k) {
+        const int w = round % 4 == 0 ? in(-1, 6) : 4;
+        spans.push_back({y, x, x + w});
+        x += w + in(0, 3);
+      }
+    }
+    if (round % 5 == 0) std::shuffle(spans.begin(), spans.end(), rng);
+    TRegion byUnion;
+    for (const detail::TSpan& sp : spans)
+      if (sp.x1 > sp.x0) byUnion.Combine(TRegion(TRect{sp.x0, sp.y, sp.x1, sp.y + 1}), RGN_OR);
+    HRGN rgn = detail::RegionFromSpans(spans);
+    ASSERT_TRUE(*rgn == byUnion) << "round " << round;
+    ASSERT_EQ(rgn->Rects(), byUnion.Rects()) << "round " << round;
+  }
+}
+
 // Cutting a region to a rectangle while copying it is the intersection; an
 // empty result equals any other empty region, whatever it was cut from.
 TEST(RectListRegion, CutWhileCopyingIsTheIntersection) {
