@@ -40,7 +40,35 @@ HRGN GridRegion(HRGN Shape, const TGrid& Grid) {
   return Shape;
 }
 
+namespace {
+
+// The XOR of polygons of at most four corners in one fill. Such a polygon
+// winds at most once around any pixel, so a pixel lies in it exactly when an
+// odd number of its edges cross the scan line at or left of the pixel; the
+// pixel is then in an odd number of the polygons exactly when that holds for
+// all their edges together: the alternate fill of every ring at once. Null
+// when some polygon has more corners.
+HRGN XorOfSmallPolygons(const TPolygonClip& clip, int W, int H) {
+  std::vector<TPoint> points;
+  std::vector<int> counts;
+  if (clip.StartWithFrame) {
+    points = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+    counts.push_back(4);
+  }
+  for (const std::vector<int>& coords : clip.Polygons) {
+    if (coords.size() > 8) return nullptr;
+    for (std::size_t i = 0; i + 1 < coords.size(); i += 2) points.push_back({coords[i], coords[i + 1]});
+    counts.push_back(int(coords.size() / 2));
+  }
+  return CreatePolyPolygonRgn(points.data(), counts.data(), int(counts.size()), ALTERNATE);
+}
+
+}  // namespace
+
 HRGN TPolygonClip::CreateRegion(int W, int H) const {
+  if (!StartWithFrame && Polygons.empty()) return nullptr;
+  if (Mode == RGN_XOR)
+    if (HRGN rgn = XorOfSmallPolygons(*this, W, H)) return rgn;
   std::vector<HRGN> parts;
   parts.reserve(Polygons.size() + 1);
   if (StartWithFrame) parts.push_back(CreateRectRgn(0, 0, W, H));

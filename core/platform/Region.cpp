@@ -390,6 +390,10 @@ HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode) {
   return detail::RegionFromSpans(detail::PolygonSpans(points, count, fillMode));
 }
 
+HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int rings, int fillMode) {
+  return detail::RegionFromSpans(detail::PolyPolygonSpans(points, counts, rings, fillMode));
+}
+
 HRGN ExtCreateRegion(const void* /*xform*/, unsigned size, const void* data) {
   if (!data || size < 32) return nullptr;
   auto* p = static_cast<const std::uint8_t*>(data);

@@ -84,6 +84,10 @@ HRGN CreateRectRgn(int l, int t, int r, int b);
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int cornerW, int cornerH);
 HRGN CreateEllipticRgn(int l, int t, int r, int b);
 HRGN CreatePolygonRgn(const TPoint* points, int count, int fillMode);
+// Several closed polygons filled as one: ring k is the next counts[k] points.
+// A pixel's winding number sums over all rings; rings of fewer than three
+// points add nothing.
+HRGN CreatePolyPolygonRgn(const TPoint* points, const int* counts, int rings, int fillMode);
 // Region from a platform region-data block: a 32-byte header (size 32,
 // kind 1, count, list size, bounds) then `count` rectangles. `size` counts
 // the bytes of the block. Returns null on a malformed block.
@@ -105,6 +109,7 @@ std::vector<TSpan> RoundRectSpans(int l, int t, int r, int b, int cornerW, int c
 std::vector<TSpan> EllipseSpans(int l, int t, int r, int b);
 // Polygon coverage as spans (any number per row), WINDING or ALTERNATE.
 std::vector<TSpan> PolygonSpans(const TPoint* points, int count, int fillMode);
+std::vector<TSpan> PolyPolygonSpans(const TPoint* points, const int* counts, int rings, int fillMode);
 HRGN RegionFromSpans(const std::vector<TSpan>& spans);
 }  // namespace detail
 

@@ -169,22 +169,29 @@ struct TEdge {
 }  // namespace
 
 std::vector<TSpan> PolygonSpans(const TPoint* p, int n, int fillMode) {
+  return PolyPolygonSpans(p, &n, 1, fillMode);
+}
+
+std::vector<TSpan> PolyPolygonSpans(const TPoint* p, const int* counts, int rings, int fillMode) {
   std::vector<TSpan> spans;
-  if (!p || n < 3) return spans;
+  if (!p || !counts) return spans;
   std::vector<TEdge> edges;
-  edges.reserve(std::size_t(n));
-  for (int i = 0; i < n; ++i) {
-    TPoint a = p[i], c = p[(i + 1) % n];
-    if (a.y == c.y) continue;
-    int winding = c.y > a.y ? 1 : -1;
-    if (c.y < a.y) std::swap(a, c);
-    TEdge e{};
-    e.YTop = a.y;
-    e.YBottom = c.y;
-    e.Winding = winding;
-    e.DY = i64(c.y) - a.y;
-    e.Start(a.y, a, i64(c.x) - a.x);
-    edges.push_back(e);
+  for (int ring = 0; ring < rings; p += std::max(counts[ring], 0), ++ring) {
+    const int n = counts[ring];
+    if (n < 3) continue;
+    for (int i = 0; i < n; ++i) {
+      TPoint a = p[i], c = p[(i + 1) % n];
+      if (a.y == c.y) continue;
+      int winding = c.y > a.y ? 1 : -1;
+      if (c.y < a.y) std::swap(a, c);
+      TEdge e{};
+      e.YTop = a.y;
+      e.YBottom = c.y;
+      e.Winding = winding;
+      e.DY = i64(c.y) - a.y;
+      e.Start(a.y, a, i64(c.x) - a.x);
+      edges.push_back(e);
+    }
   }
   if (edges.empty()) return spans;
   std::sort(edges.begin(), edges.end(), [](const TEdge& u, const TEdge& v) { return u.YTop < v.YTop; });

@@ -243,6 +243,29 @@ TEST(RectListRegion, BandedAndFarFlungListsMatchTheUnion) {
     }
 }
 
+// Rings filled together, alternate: for rings of three or four corners
+// (which wind at most once) a pixel is in an odd number of the polygons.
+TEST(PolyPolygonRegion, AlternateFillOfSmallRingsIsTheirXor) {
+  std::mt19937 rng(11);
+  auto in = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<TPoint> points;
+    std::vector<int> counts(std::size_t(in(1, 4)));
+    std::vector<std::uint8_t> expected(std::size_t(kW) * kH, 0);
+    for (int& n : counts) {
+      n = in(2, 4);
+      std::vector<TPoint> ring(static_cast<std::size_t>(n));
+      for (TPoint& q : ring) q = {in(-10, kW + 10), in(-10, kH + 10)};
+      HRGN one = CreatePolygonRgn(ring.data(), n, WINDING);
+      std::vector<std::uint8_t> mask = test::RegionMask(*one, kW, kH);
+      for (std::size_t i = 0; i < mask.size(); ++i) expected[i] ^= mask[i];
+      points.insert(points.end(), ring.begin(), ring.end());
+    }
+    HRGN all = CreatePolyPolygonRgn(points.data(), counts.data(), int(counts.size()), ALTERNATE);
+    ASSERT_EQ(test::RegionMask(*all, kW, kH), expected) << "round " << round;
+  }
+}
+
 // Spans in row order (as the rasterisers give them) and in any order make
 // the union of their one-row rectangles, in canonical bands.
 TEST(SpanRegion, IsTheUnionOfItsRows) {
