@@ -79,6 +79,9 @@ void TDeviceContext::SetClip(const TRegion* rgn) {
     FClip.reset();
     return;
   }
+  // Its own clip, handed back, is already in place (and emplace would
+  // destroy it before reading it).
+  if (FClip && rgn == &*FClip) return;
   // Kept cut to the surface: every later use needs only that part. Cut
   // while copying, rather than copying everything first.
   const TRect surface = SurfaceRect(*this), box = rgn->Box();

@@ -198,6 +198,10 @@ TEST(DeviceContext, ClipCallsOnAnUnclippedSurface) {
   EXPECT_EQ(IntersectClipRect(dc, 6, 5, 2, 1), SIMPLEREGION);
   GetClipBox(dc, &box);
   EXPECT_EQ(box, (TRect{2, 1, 6, 5}));
+  // The DC's own clip handed back stays as it is.
+  EXPECT_EQ(SelectClipRgn(dc, dc->ClipRegion()), SIMPLEREGION);
+  GetClipBox(dc, &box);
+  EXPECT_EQ(box, (TRect{2, 1, 6, 5}));
 }
 
 TEST(Canvas, FillRectClearsTheFourthByte) {
