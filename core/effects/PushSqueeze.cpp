@@ -3,10 +3,9 @@
 // Each frame is two transfers: the old frame already in Display moves (or is
 // squeezed) inside Display, then a strip of Image fills what it uncovered.
 // The first transfer reads and writes one surface with overlapping blocks, and
-// must read the old frame as it stood before: the sideways moves rely on the
-// raster layer for that, the whole-row moves go through memmove, the squeezes
-// read each row from a copy or move rows in an order that never overwrites
-// one still to be read.
+// must read the old frame as it stood before: the block moves rely on the
+// raster layer for that, the squeezes read each row from a copy or move rows
+// in an order that never overwrites one still to be read.
 //
 // Both bitmaps are W x H with no clip, so the row moves run on memory
 // directly, each as one stream where it can: a walk whose rows go down
@@ -46,14 +45,6 @@ void CopyDescending(TPixel* __restrict d, const TPixel* __restrict s, int n) {
 void MoveOld(TBitmap& Display, int sx, int sy, int w, int h, int x, int y) {
   HDC d = Display.Canvas().Handle();
   BitBlt(d, x, y, w, h, d, sx, sy, SRCCOPY);
-}
-
-// Moves the H - Y whole old rows from row `from` to row `to`: one block of
-// memory, starting at the bottom row of each.
-void MoveOldRows(TBitmap& Display, int W, int H, int Y, int from, int to) {
-  assert(Y >= 0 && Y <= H && Display.Width() == W && Display.Height() == H);
-  if (Y <= 0 || Y >= H || W <= 0) return;
-  std::memmove(Row(Display, to + H - Y - 1), Row(Display, from + H - Y - 1), std::size_t(H - Y) * W * 4);
 }
 
 // "Push and squeeze" sideways, both transfers row by row: the whole old row
@@ -138,12 +129,12 @@ void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, in
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOldRows(Display, W, H, Y, 0, Y);
+  MoveOld(Display, 0, 0, W, H - Y, 0, Y);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, 0);
 }
 
 void PushUp(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOldRows(Display, W, H, Y, Y, 0);
+  MoveOld(Display, 0, Y, W, H - Y, 0, 0);
   CopyNew(Display, Image, 0, 0, W, Y, 0, H - Y);
 }
 
@@ -168,12 +159,12 @@ void SlideOutFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int 
 }
 
 void SlideOutFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOldRows(Display, W, H, Y, 0, Y);
+  MoveOld(Display, 0, 0, W, H - Y, 0, Y);
   CopyNew(Display, Image, 0, 0, W, Y, 0, 0);
 }
 
 void SlideOutFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
-  MoveOldRows(Display, W, H, Y, Y, 0);
+  MoveOld(Display, 0, Y, W, H - Y, 0, 0);
   CopyNew(Display, Image, 0, H - Y, W, Y, 0, H - Y);
 }
 

@@ -316,15 +316,16 @@ void ForEachBandRow(std::span<const TRect> rects, bool bottomUp, F&& f) {
 // surface the rows and rectangles go in the order that reads every source
 // pixel before it is overwritten, each row by memmove.
 void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, int ox, int oy) {
+  if (rects.size() == 1 && rects[0].Left == 0 && ox == 0 && rects[0].Width() == dst.Width() &&
+      dst.Width() == src.Width()) {
+    // Whole rows of equal width are one run of memory, bottom row first;
+    // memmove reads all of it before writing where one surface overlaps.
+    const TRect& r = rects[0];
+    std::memmove(DstRow(dst, r.Bottom - 1), SrcRow(src, r.Bottom - 1 + oy),
+                 std::size_t(r.Height()) * std::size_t(dst.Stride()));
+    return;
+  }
   if (&dst != &src) {
-    if (rects.size() == 1 && rects[0].Left == 0 && ox == 0 && rects[0].Width() == dst.Width() &&
-        dst.Width() == src.Width()) {
-      // Whole rows of equal width are one run of memory, bottom row first.
-      const TRect& r = rects[0];
-      std::memcpy(DstRow(dst, r.Bottom - 1), SrcRow(src, r.Bottom - 1 + oy),
-                  std::size_t(r.Height()) * std::size_t(dst.Stride()));
-      return;
-    }
     // Row by row through each band, so that tall narrow pieces do not walk
     // memory a column at a time; bottom row first, in memory order.
     ForEachBandRow(rects, true, [&](std::size_t first, std::size_t last, int y, int) {
