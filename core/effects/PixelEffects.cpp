@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/Cpu.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -37,15 +39,9 @@ void AssertFrame([[maybe_unused]] const TBitmap& Display, [[maybe_unused]] const
 }
 
 #if FADRIX_PIXEL_AVX2
-// The kernels below come in an AVX2 form, used where the processor has it,
-// and a portable one that also finishes what the wide steps leave.
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
+// The kernels below come in an AVX2 form, used where the processor has it
+// (CpuHasAvx2), and a portable one that also finishes what the wide steps
+// leave.
 
 // The blend of BlendPixels, eight pixels a step; returns how many it did.
 __attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* __restrict Dst,
@@ -83,7 +79,7 @@ void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Sr
   const int k[4] = {Weights[0], Weights[1], Weights[2], 0};
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (HasAvx2()) i = BlendPixelsAvx2(Dst, Src, Count, k);
+  if (CpuHasAvx2()) i = BlendPixelsAvx2(Dst, Src, Count, k);
 #endif
 #if defined(__SSE2__)
   // Four pixels a step in 16-bit lanes. floor(d * k / 256) is the high half
@@ -316,7 +312,7 @@ void TakeMasked(std::uint32_t* __restrict Dst, const std::uint32_t* __restrict S
                 const std::uint32_t* __restrict mask, std::size_t count) {
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (HasAvx2()) i = TakeMaskedAvx2(Dst, Src, mask, count);
+  if (CpuHasAvx2()) i = TakeMaskedAvx2(Dst, Src, mask, count);
 #endif
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
@@ -380,7 +376,7 @@ class TRandomStream {
   void SelectDrawn(std::uint32_t* Dst, const std::uint32_t* Src, std::size_t count, int progress) {
     std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-    if (HasAvx2()) i = SelectDrawnAvx2(Dst, Src, count, FSeed, DrawLimit(progress));
+    if (CpuHasAvx2()) i = SelectDrawnAvx2(Dst, Src, count, FSeed, DrawLimit(progress));
 #endif
     std::uint32_t mask[256];
     while (i < count) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Bitmap.h"
+#include "platform/Cpu.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -60,13 +61,7 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
 
 }  // namespace
 
-TGatherRow GatherRowAvx2() {
-  static const TGatherRow kernel = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? &GatherRowAvx2Impl : nullptr;
-  }();
-  return kernel;
-}
+TGatherRow GatherRowAvx2() { return CpuHasAvx2() ? &GatherRowAvx2Impl : nullptr; }
 #else
 TGatherRow GatherRowAvx2() { return nullptr; }
 #endif
