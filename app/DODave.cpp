@@ -2,11 +2,14 @@
 //
 //   DODave [FOLDER]
 //
-// Shows the pictures of FOLDER, or of the Photos folder beside the program.
+// Shows the pictures of FOLDER, or the sample pictures: the Photos folder
+// beside the program, or the installed one under share/.
 // Without an argument a splash window plays first.
 #include <QApplication>
+#include <QIcon>
 
 #include "app/ErrorReport.h"
+#include "app/Installation.h"
 #include "app/MainForm.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
@@ -32,6 +35,9 @@ class TApplication : public QApplication {
 int main(int argc, char** argv) {
   TApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
+  // Lets the desktop match the windows to the installed entry and its icon.
+  QApplication::setDesktopFileName(QString::fromLatin1(fadrix::app::DesktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(fadrix::app::DesktopId)));
   fadrix::app::InstallPictureLoader();
   const QStringList arguments = QApplication::arguments().mid(1);
   auto splash = fadrix::app::ShowSplash(arguments);

@@ -32,6 +32,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/Installation.h"
 #include "app/Picture.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
@@ -412,7 +413,7 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   if (!arguments.isEmpty())
     OpenFolder(arguments.first());
   else
-    OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
+    OpenFolder(DefaultPhotosFolder(QCoreApplication::applicationDirPath()));
   UpdateTimer();
 }
 
