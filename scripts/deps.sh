@@ -42,6 +42,14 @@ MSG
   exit 1
 fi
 echo "deps.sh: installing ${#missing[@]} Debian packages: ${missing[*]}"
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends \
-  -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
+if ! { "${as_root[@]}" apt-get update &&
+       "${as_root[@]}" apt-get install -y --no-install-recommends \
+         -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"; }; then
+  cat >&2 <<MSG
+deps.sh: installing the packages failed (see above). If sudo refused this
+user, ask someone with root to run:
+
+  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}
+MSG
+  exit 1
+fi
