@@ -402,6 +402,28 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   EXPECT_EQ(Warnings.size(), 2);
 }
 
+// The picture count in the status bar is the number still in the show.
+TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
+  TPictureFolder folder({"good.png", "fine.png"});
+  folder.AddBytes(QStringLiteral("broken.jpg"), "not a jpeg at all");
+  folder.AddBytes(QStringLiteral("empty.bmp"), {});
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  for (int i = 0; i < 100 && form.FileNames().size() > 2; ++i) {
+    const_cast<QString&>(form.CurrentName()) = form.NextName();
+    form.PrepareNextPicture();
+    ASSERT_EQ(form.StatusText(2), QString::number(form.FileNames().size()) + QStringLiteral(" Image(s)"));
+  }
+  EXPECT_EQ(form.FileNames(), QStringList({"fine.png", "good.png"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("2 Image(s)"));
+
+  TPictureFolder bad({});
+  bad.AddBytes(QStringLiteral("one.png"), "x");
+  form.OpenFolder(bad.Path());
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("0 Image(s)"));
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
 TEST_F(MainFormTest, FullScreenComesAndGoesWithItsSettings) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});
