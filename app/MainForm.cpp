@@ -28,6 +28,8 @@
 #include <QVBoxLayout>
 #include <chrono>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/ErrorReport.h"
@@ -274,13 +276,27 @@ void TMainForm::BindShow() {
     FStatus->ShowCount(FShow->FileNames().size());
     FStatus->ShowFolder(shownAs);
     FStatus->ClearSkipped();
+    FPendingWarning.reset();  // about the folder shown before
   };
   show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
   show.OnSkip = [this](const QString& name, const QString& reason) {
     FStatus->ShowSkipped(name, reason);
     FStatus->ShowCount(FShow->FileNames().size());
   };
-  show.OnEmpty = [](const QString& folder) { ShowWarning(FolderWarning(folder)); };
+  // A modal box must not hold a transition half-way: while one runs, the
+  // warning waits for its end.
+  show.OnEmpty = [this](const QString& folder) {
+    if (Fadrix().Busy())
+      FPendingWarning = folder;
+    else
+      ShowWarning(FolderWarning(folder));
+  };
+}
+
+void TMainForm::ShowPendingWarning() {
+  if (!FPendingWarning) return;
+  const QString folder = *std::exchange(FPendingWarning, std::nullopt);
+  ShowWarning(FolderWarning(folder));
 }
 
 const QStringList& TMainForm::FileNames() const { return FShow->FileNames(); }
@@ -325,7 +341,11 @@ void TMainForm::FadrixStart() {
   PrepareNextPicture();
 }
 
-void TMainForm::FadrixStop() { UpdateTimer(); }
+void TMainForm::FadrixStop() {
+  UpdateTimer();
+  // Out of the control's event: the box opens from the event loop.
+  if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
+}
 
 void TMainForm::FadrixProgress() { tbProgress->setValue(Fadrix().Progress()); }
 

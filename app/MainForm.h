@@ -12,7 +12,8 @@
 // A picture that cannot be loaded is named in the status bar with the reason
 // and left out of the show for the rest of the run; the picture count follows.
 // The show goes on with the others and stops (with the folder warning) only
-// when none is left.
+// when none is left; that warning opens once the transition under way has
+// ended, never over one.
 //
 // The left panel writes the control's settings; at start it shows them
 // without raising its handlers. A double click on the picture shows it over
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -164,11 +166,14 @@ class TMainForm : public QMainWindow {
   // Enables the step and timing controls or the progress slider, by the
   // control's Manual.
   void ApplyProgressMode();
+  // The folder warning held back while a transition ran.
+  void ShowPendingWarning();
 
   std::unique_ptr<TSlideShow> FShow;
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
+  std::optional<QString> FPendingWarning;  // the folder of a warning held back
 };
 
 }  // namespace fadrix::app
