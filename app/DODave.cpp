@@ -1,13 +1,15 @@
 // DODave: the slideshow program.
 //
-//   DODave [FOLDER]
+//   DODave [--] [FOLDER]
 //
 // Shows the pictures of FOLDER, or the sample pictures: the Photos folder
-// beside the program, or the installed one under share/.
-// Without an argument a splash window plays first.
+// beside the program, or the installed one under share/. Without an argument
+// a splash window plays first. Qt reads none of the arguments (see
+// CommandLine.h), only its environment.
 #include <QApplication>
 #include <QIcon>
 
+#include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/Installation.h"
 #include "app/MainForm.h"
@@ -33,13 +35,17 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TApplication app(argc, argv);
+  const QStringList arguments = fadrix::app::ProgramArguments(argc, argv);
+  // Qt would take any argument that looks like one of its options.
+  static char programName[] = "DODave";
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  TApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
   // Lets the desktop match the windows to the installed entry and its icon.
   QApplication::setDesktopFileName(QString::fromLatin1(fadrix::app::DesktopId));
   QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(fadrix::app::DesktopId)));
   fadrix::app::InstallPictureLoader();
-  const QStringList arguments = QApplication::arguments().mid(1);
   auto splash = fadrix::app::ShowSplash(arguments);
   int result;
   {

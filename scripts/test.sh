@@ -31,6 +31,7 @@ run_suite() {  # build-folder cmake-options...
     failures+=("$dir: tests failed:")
     # ctest's summary names each failed test on a line of its own.
     while IFS= read -r line; do
+      line=${line#"${line%%[![:space:]]*}"}
       [ -n "$line" ] && failures+=("  $line")
     done < <(sed -n '/The following tests FAILED:/,$p' "$dir/ctest.log" | sed '1d;/^Errors while running CTest/d')
   fi

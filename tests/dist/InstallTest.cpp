@@ -130,7 +130,7 @@ TEST_F(InstalledTree, HasTheIconAtEveryHicolorSize) {
 TEST_F(InstalledTree, SamplePicturesAreWhereTheInstalledProgramLooks) {
   const fs::path photos = Prefix / "share/fadrix/Photos";
   EXPECT_EQ((Prefix / "bin" / FADRIX_INSTALLED_PHOTOS).lexically_normal(), photos);
-  const auto built = FilesBelow(fs::path(FADRIX_BINARY_DIR) / "app/Photos");
+  const auto built = FilesBelow(FADRIX_PHOTOS_DIR);
   ASSERT_FALSE(built.empty());
   ASSERT_TRUE(fs::is_directory(photos));
   EXPECT_EQ(FilesBelow(photos), built);
