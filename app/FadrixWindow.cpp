@@ -39,7 +39,7 @@ TRect Union(const TRect& a, const TRect& b) {
 
 }  // namespace
 
-TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent) {
+TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(plSurfaceUnlocked) {
   // The control paints every pixel itself; nothing is erased beneath it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -51,11 +51,6 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent) {
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
   FControl.reset();
-}
-
-void TFadrixWindow::SetClient(TWindowClient* client) {
-  std::lock_guard lock(FMutex);
-  FClient = client;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -81,94 +76,28 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
           int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))};
 }
 
-void TFadrixWindow::ResizeSurface() {
-  TCanvasLock lock(FSurface.Canvas());
-  FSurface.Canvas().Brush.Color = FColor;
-  FSurface.SetSize(ClientWidth(), ClientHeight());
-}
-
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FSurface.Width() == ClientWidth() && FSurface.Height() == ClientHeight()) return;
+  if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
   Send(WM_SIZE, 0, LPARAM(ClientWidth()) | (LPARAM(ClientHeight()) << 16));
 }
 
-void TFadrixWindow::SetAutoSize(bool value) {
-  if (value == FAutoSize) return;
-  FAutoSize = value;
-  if (value) AdjustSize();
-}
-
-void TFadrixWindow::AdjustSize() {
-  if (!FAutoSize || !FClient) return;
-  int w = Width(), h = Height();
-  if (FClient->CanAutoSize(w, h)) SetBounds(w, h);
-}
-
 // ---------------------------------------------------------------- drawing
 
-HDC TFadrixWindow::GetDC() {
-  FSurface.Canvas().Lock();
-  return new TDeviceContext(FSurface);
-}
-
-void TFadrixWindow::ReleaseDC(HDC dc) {
-  if (!dc) return;
-  const TRect painted = dc->TakeDirtyRect();
-  delete dc;
-  FSurface.Canvas().Unlock();
-  // A frame drawn on the user-interface thread reaches the screen at once, as
-  // a direct paint would: the caller may block right after (a held picture).
-  if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
-    repaint(ToLogical(painted));
-    return;
+void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
+  if (kind == pkFrame) {
+    // A frame drawn on the user-interface thread reaches the screen at once,
+    // as a direct paint would: the caller may block right after (a held
+    // picture).
+    if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
+      repaint(ToLogical(painted));
+      return;
+    }
+  } else if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
+    return;  // inside paintEvent the event's region is presented anyway
   }
   ScheduleUpdate(painted);
-}
-
-HDC TFadrixWindow::BeginPaint(TPaintStruct& ps) {
-  TRegion invalid;
-  {
-    std::lock_guard lock(FMutex);
-    invalid = std::move(FInvalid);
-    FInvalid = TRegion();
-  }
-  invalid.IntersectRect({0, 0, ClientWidth(), ClientHeight()});
-  FSurface.Canvas().Lock();
-  ps.DC = new TDeviceContext(FSurface);
-  ps.DC->SetClip(&invalid);
-  ps.rcPaint = invalid.Box();
-  return ps.DC;
-}
-
-void TFadrixWindow::EndPaint(const TPaintStruct& ps) {
-  if (!ps.DC) return;
-  const TRect painted = ps.DC->TakeDirtyRect();
-  delete ps.DC;
-  FSurface.Canvas().Unlock();
-  // Inside paintEvent the event's region is presented anyway.
-  if (FInPaint && FPaintRegion.contains(ToLogical(painted))) return;
-  ScheduleUpdate(painted);
-}
-
-void TFadrixWindow::ValidateRect(const TRect* rect) {
-  std::lock_guard lock(FMutex);
-  if (rect)
-    FInvalid.SubtractRect(*rect);
-  else
-    FInvalid = TRegion();
-}
-
-void TFadrixWindow::InvalidateRect(const TRect* rect, bool) {
-  const TRect client{0, 0, ClientWidth(), ClientHeight()};
-  const TRect r = rect ? IntersectRect(*rect, client) : client;
-  if (r.IsEmpty()) return;
-  {
-    std::lock_guard lock(FMutex);
-    FInvalid.Combine(TRegion(r), RGN_OR);
-  }
-  ScheduleUpdate(r);
 }
 
 // Any thread: remembers what must reach the screen and posts one flush for
@@ -194,12 +123,7 @@ void TFadrixWindow::FlushUpdates() {
 }
 
 void TFadrixWindow::paintEvent(QPaintEvent* e) {
-  bool invalid;
-  {
-    std::lock_guard lock(FMutex);
-    invalid = !FInvalid.IsEmpty();
-  }
-  if (invalid) {
+  if (HasInvalid()) {
     FInPaint = true;
     FPaintRegion = e->region();
     Send(WM_PAINT);
@@ -210,14 +134,15 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   const qreal dpr = devicePixelRatioF();
   // Paint in device pixels: the surface lands 1:1, also at fractional ratios.
   painter.scale(1 / dpr, 1 / dpr);
-  TCanvasLock lock(FSurface.Canvas());
-  const TRect surface{0, 0, FSurface.Width(), FSurface.Height()};
+  const TCanvasLock lock = LockSurface();
+  const TBitmap& surfaceBitmap = Surface();
+  const TRect surface{0, 0, surfaceBitmap.Width(), surfaceBitmap.Height()};
   for (const QRect& logical : e->region()) {
     const TRect r = IntersectRect(ToDevice(logical), surface);
     if (r.IsEmpty()) continue;
     QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(y)) + r.Left;
+      const auto* src = reinterpret_cast<const std::uint32_t*>(surfaceBitmap.ScanLine(y)) + r.Left;
       auto* dst = reinterpret_cast<QRgb*>(part.scanLine(y - r.Top));
       for (int x = 0; x < r.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
     }
@@ -226,27 +151,20 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
 }
 
 QImage TFadrixWindow::Grab() const {
-  TCanvasLock lock(FSurface.Canvas());
-  return ImageFromBitmap(FSurface);
+  const TCanvasLock lock = LockSurface();
+  return ImageFromBitmap(Surface());
 }
 
 // ---------------------------------------------------------------- messages
 
 bool TFadrixWindow::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard lock(FMutex);
-    if (!FClient || FDestroying) return false;
-  }
+  if (!Client() || FDestroying) return false;
   QCoreApplication::postEvent(this, new TMessageEvent(msg, wParam, lParam));
   return true;
 }
 
 void TFadrixWindow::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TWindowClient* client;
-  {
-    std::lock_guard lock(FMutex);
-    client = FClient;
-  }
+  TWindowClient* client = Client();
   if (!client) return;
   TMessage message{msg, wParam, lParam, 0};
   Guarded([&] { client->WndProc(message); });
@@ -308,26 +226,6 @@ void TFadrixWindow::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- properties
 
-void TFadrixWindow::SetColor(TColor value) {
-  if (value == FColor) return;
-  FColor = value;
-  {
-    TCanvasLock lock(FSurface.Canvas());
-    FSurface.Canvas().Brush.Color = value;
-  }
-  InvalidateRect(nullptr, true);
-}
-
-void TFadrixWindow::SetShowHint(bool value) {
-  FShowHint = value;
-  ApplyToolTip();
-}
-
-void TFadrixWindow::SetHint(const std::string& value) {
-  FHint = value;
-  ApplyToolTip();
-}
-
-void TFadrixWindow::ApplyToolTip() { setToolTip(FShowHint ? QString::fromStdString(FHint) : QString()); }
+void TFadrixWindow::HintChanged() { setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString()); }
 
 }  // namespace fadrix::app
