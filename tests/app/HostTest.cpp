@@ -137,3 +137,64 @@ TEST(Splash, PlaysForwardAndBackToTheCapture) {
 
 }  // namespace
 }  // namespace fadrix::app
+
+namespace fadrix::app {
+namespace {
+
+// Gradient energy: the sum of squared steps between neighbouring pixels. A
+// picture blown up from fewer pixels spreads each edge over several steps and
+// scores lower than one drawn at its size.
+double Sharpness(const QImage& img) {
+  double sum = 0;
+  for (int y = 0; y + 1 < img.height(); ++y)
+    for (int x = 0; x + 1 < img.width(); ++x) {
+      const int g = qGray(img.pixel(x, y));
+      const int dx = qGray(img.pixel(x + 1, y)) - g, dy = qGray(img.pixel(x, y + 1)) - g;
+      sum += dx * dx + dy * dy;
+    }
+  return sum;
+}
+
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  return sum / (a.width() * a.height());
+}
+
+// Run also with QT_SCALE_FACTOR 2 and 1.25 (see tests/CMakeLists.txt): on a
+// scaled screen the title fills the window, drawn at its device size.
+TEST(SplashScaled, PictureFillsTheWindowSharply) {
+  TSplashForm splash;
+  splash.HoldMs = 0;
+  const qreal ratio = splash.devicePixelRatioF();
+  if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty()) {
+    ASSERT_DOUBLE_EQ(ratio, factor.toDouble());
+  }
+  TFadrix& f = splash.Fadrix();
+  QImage shown;
+  auto progress = f.OnProgress;
+  f.OnProgress = [&](TObject& sender) {
+    if (f.Progress() == 100 && !f.Reverse()) shown = splash.FadrixWindow().Grab();
+    progress(sender);
+  };
+  splash.CaptureScreen();
+  splash.show();
+  f.SetStyle(1);
+  f.Execute();
+  const QSize device(qRound(450 * ratio), qRound(260 * ratio));
+  ASSERT_EQ(shown.size(), device);
+  QImage title;
+  ASSERT_TRUE(title.loadFromData(SplashPictureData(), "JPEG"));
+  title = title.convertToFormat(QImage::Format_RGB32);
+  // The whole title in the whole window, not a part of it at its middle.
+  const QImage back = shown.scaled(title.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_LT(MeanDifference(back, title), 6.0) << "ratio " << ratio;
+  if (device != title.size()) {
+    const QImage blownUp = title.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(Sharpness(shown), 1.1 * Sharpness(blownUp)) << "ratio " << ratio;
+  }
+}
+
+}  // namespace
+}  // namespace fadrix::app
