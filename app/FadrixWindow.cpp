@@ -87,6 +87,7 @@ void TFadrixWindow::resizeEvent(QResizeEvent*) {
 
 void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
   if (kind == pkFrame) {
+    if (auto log = FrameLog()) log->Drawn(Control().FrameTimes(), TFrameClock::now());
     // A frame drawn on the user-interface thread reaches the screen at once,
     // as a direct paint would: the caller may block right after (a held
     // picture).
@@ -137,6 +138,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   const TCanvasLock lock = LockSurface();
   const TBitmap& surfaceBitmap = Surface();
   const TRect surface{0, 0, surfaceBitmap.Width(), surfaceBitmap.Height()};
+  if (auto log = FrameLog()) log->Taken();
   for (const QRect& logical : e->region()) {
     const TRect r = IntersectRect(ToDevice(logical), surface);
     if (r.IsEmpty()) continue;
@@ -148,6 +150,38 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
     }
     painter.drawImage(QPoint(r.Left, r.Top), part);
   }
+}
+
+std::shared_ptr<TFrameLog> TFadrixWindow::FrameLog() {
+  std::lock_guard lock(FMutex);
+  return FFrameLog;
+}
+
+void TFadrixWindow::SetFrameLog(std::shared_ptr<TFrameLog> log) {
+  {
+    std::lock_guard lock(FMutex);
+    FFrameLog = std::move(log);
+  }
+  WatchTopLevel();
+}
+
+void TFadrixWindow::WatchTopLevel() {
+  if (FWatched) FWatched->removeEventFilter(this);
+  FWatched = FrameLog() ? window() : nullptr;
+  if (FWatched) FWatched->installEventFilter(this);
+}
+
+// A top-level window paints and flushes its backing store in one update
+// request: the frame is on the screen when the request has been handled.
+bool TFadrixWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::UpdateRequest || watched != FWatched) return false;
+  auto log = FrameLog();
+  if (!log) return false;
+  const auto begun = TFrameClock::now();
+  static_cast<QObject*>(watched)->event(e);
+  const auto shown = TFrameClock::now();
+  log->Shown(shown, shown - begun);
+  return true;
 }
 
 QImage TFadrixWindow::Grab() const {
@@ -176,6 +210,7 @@ bool TFadrixWindow::event(QEvent* e) {
     Send(m->Msg, m->WParam, m->LParam);
     return true;
   }
+  if (e->type() == QEvent::ParentChange && FWatched) WatchTopLevel();
   return QWidget::event(e);
 }
 

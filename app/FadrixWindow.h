@@ -18,6 +18,7 @@
 // the control.
 #pragma once
 
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <atomic>
@@ -26,6 +27,7 @@
 #include <mutex>
 
 #include "control/Fadrix.h"
+#include "control/FrameLog.h"
 #include "control/SurfaceWindow.h"
 
 namespace fadrix::app {
@@ -55,6 +57,9 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
 
+  // Logs every frame that reaches the screen; null: none.
+  void SetFrameLog(std::shared_ptr<TFrameLog> log);
+
   // Key presses while the widget has the focus; the main window previews
   // them. Setting the key to 0 swallows it.
   std::function<void(int& key)> OnKeyDown;
@@ -66,6 +71,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void HintChanged() override;
 
   bool event(QEvent* e) override;
+  // The top-level window's update requests, timed for the frame log.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -81,13 +88,17 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void FlushUpdates();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
+  std::shared_ptr<TFrameLog> FrameLog();
+  void WatchTopLevel();
 
   std::atomic<bool> FDestroying{false};
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
 
-  std::mutex FMutex;     // guards the field below
+  std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
+  std::shared_ptr<TFrameLog> FFrameLog;
+  QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
   std::unique_ptr<TFadrix> FControl;
 };
 

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "control/FrameLog.h"
 #include "control/Window.h"
 #include "effects/Effect.h"
 #include "platform/Bitmap.h"
@@ -149,6 +150,9 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   TRect DisplayRect() const { return FDisplayRect; }
   TRect PicRect() const { return FPicRect; }
   TCriticalSection& FrameLock() const { return FFrameLock; }
+  // When the frame being painted onto the window was due, began and was
+  // composed; read under FrameLock (a host's ReleaseDC of that frame).
+  TFrameTimes FrameTimes() const { return FFrameTimes; }
 
   // Events.
   TNotifyEvent OnChange;
@@ -248,6 +252,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
   mutable TCriticalSection FFrameLock;
+  TFrameTimes FFrameTimes;  // guarded by FFrameLock
 
   bool FDestroying = false;
   // Numbers each transition; TM_PROGRESS of an ended one is dropped.

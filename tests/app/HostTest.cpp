@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
+#include <fstream>
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
@@ -51,6 +53,36 @@ TEST(QtHost, TimedTransitionPresentsFramesAndEventsInOrder) {
   const QImage shown = window.Grab();
   EXPECT_EQ(shown.pixel(100, 75), qRgb(255, 0, 0));  // the picture, centred
   EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 0));       // the background colour
+}
+
+// Every frame of a timed transition is either shown, with a line of its own,
+// or drawn over by the next before the screen got it.
+TEST(QtHost, FrameLogAccountsForEveryFrame) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("frames.log")).toStdString();
+  {
+    TFadrixWindow window;
+    window.resize(200, 150);
+    window.show();
+    window.SetFrameLog(std::make_shared<TFrameLog>(path));
+    TFadrix& f = window.Control();
+    f.SetStep(25);
+    f.SetDelay(10);
+    f.Picture().SetGraphic(Solid(80, 60, qRgb(0, 0, 255)));
+    f.Execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
+    QTest::qWait(50);
+  }
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // the column names
+  int lines = 0;
+  while (std::getline(in, line) && !line.empty() && line[0] != '#') ++lines;
+  long shown = -1, over = -1;
+  ASSERT_EQ(std::sscanf(line.c_str(), "# %ld frames shown, %ld drawn over", &shown, &over), 2) << line;
+  EXPECT_EQ(shown, lines);
+  EXPECT_GE(shown, 1);
+  EXPECT_EQ(shown + over, 4);
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
