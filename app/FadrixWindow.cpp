@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <pixman.h>
 
 #include "app/ErrorReport.h"
 #include "app/Picture.h"
@@ -139,9 +141,20 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   const TBitmap& surfaceBitmap = Surface();
   const TRect surface{0, 0, surfaceBitmap.Width(), surfaceBitmap.Height()};
   if (auto log = FrameLog()) log->Taken();
+  QImage* store = WritableStore(painter);
+  const QPoint offset = store ? painter.deviceTransform().map(QPoint(0, 0)) : QPoint();
+  const QRegion storeClip = store ? painter.paintEngine()->systemClip() : QRegion();
   for (const QRect& logical : e->region()) {
     const TRect r = IntersectRect(ToDevice(logical), surface);
     if (r.IsEmpty()) continue;
+    if (store) {
+      // Straight into the backing store, one pass that also makes the fourth
+      // byte opaque, as the store's format wants it.
+      const QRect at = QRect(r.Left, r.Top, r.Width(), r.Height()).translated(offset) & store->rect();
+      for (const QRect& d : storeClip.isEmpty() ? QRegion(at) : storeClip.intersected(at))
+        CopyOpaque(surfaceBitmap, d.topLeft() - offset, *store, d);
+      continue;
+    }
     QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
     for (int y = r.Top; y < r.Bottom; ++y) {
       const auto* src = reinterpret_cast<const std::uint32_t*>(surfaceBitmap.ScanLine(y)) + r.Left;
@@ -150,6 +163,46 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
     }
     painter.drawImage(QPoint(r.Left, r.Top), part);
   }
+}
+
+namespace {
+
+struct TPixmanUnref {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
+
+}  // namespace
+
+// pixman walks the bitmap's bottom-up rows by a negative stride and sets the
+// fourth byte in the same pass (its SIMD "x888 to 8888" copy).
+void TFadrixWindow::CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
+  auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
+  TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
+  // constBits: no detach, the pixels stay the ones the store shows.
+  auto* toBits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(to.constBits()));
+  TPixmanImage dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.width(), to.height(), toBits, int(to.bytesPerLine())));
+  if (!src || !dst) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), source.x(), source.y(), 0, 0, dest.x(),
+                           dest.y(), dest.width(), dest.height());
+}
+
+// The raster backing store a paint event draws into, when the surface's
+// pixels can be written into it directly: an image of opaque 32-bit pixels
+// that the painter maps the widget into by a whole-pixel offset. Null
+// otherwise (another paint engine, a grab into a pixmap, a transform).
+QImage* TFadrixWindow::WritableStore(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+    return nullptr;
+  return image;
 }
 
 std::shared_ptr<TFrameLog> TFadrixWindow::FrameLog() {

@@ -18,6 +18,7 @@
 // the control.
 #pragma once
 
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -88,6 +89,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void FlushUpdates();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
+  static QImage* WritableStore(QPainter& painter);
+  static void CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
 

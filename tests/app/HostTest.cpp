@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QEnterEvent>
 #include <QTest>
 #include <QTemporaryDir>
@@ -83,6 +84,37 @@ TEST(QtHost, FrameLogAccountsForEveryFrame) {
   EXPECT_EQ(shown, lines);
   EXPECT_GE(shown, 1);
   EXPECT_EQ(shown + over, 4);
+}
+
+// What reaches the screen is the surface, pixel for pixel, also for a host
+// that sits inside another window.
+TEST(QtHost, ScreenShowsTheSurfaceExactly) {
+  QWidget top;
+  top.resize(260, 200);
+  auto* window = new TFadrixWindow(&top);
+  window->setGeometry(13, 21, 200, 150);
+  top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  TFadrix& f = window->Control();
+  f.SetColor(clBlack);
+  f.SetCenter(true);
+  f.SetStep(50);
+  f.SetDelay(5);
+  f.SetStyle(1);
+  QImage picture(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
+  f.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
+  QTest::qWait(50);
+  const QImage surface = window->Grab();
+  const QImage screen = top.screen()->grabWindow(top.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_GE(screen.width(), 213);
+  ASSERT_GE(screen.height(), 171);
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x)
+      ASSERT_EQ(screen.pixel(13 + x, 21 + y), surface.pixel(x, y)) << "first difference at " << x << ", " << y;
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
