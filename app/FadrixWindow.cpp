@@ -122,7 +122,13 @@ void TFadrixWindow::FlushUpdates() {
     std::lock_guard lock(FMutex);
     r = std::exchange(FPendingUpdate, TRect{});
   }
-  if (!r.IsEmpty()) update(ToLogical(r));
+  if (r.IsEmpty()) return;
+  // A frame goes to the screen now rather than after one more trip through
+  // the event queue; repaint only paints what is visible.
+  if (isVisible())
+    repaint(ToLogical(r));
+  else
+    update(ToLogical(r));
 }
 
 void TFadrixWindow::paintEvent(QPaintEvent* e) {
