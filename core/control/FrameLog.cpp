@@ -17,6 +17,9 @@ double ToMs(TFrameClock::duration d) { return std::chrono::duration<double, std:
 
 TFrameLog::TFrameLog(const std::string& path) : FFile(std::fopen(path.c_str(), "w")), FOpened(TFrameClock::now()) {
   if (!FFile) throw EFadrixError("cannot write the frame log '" + path + "': " + std::strerror(errno));
+  // A line at a time: the log stays whole up to the last frame when the
+  // program is ended from outside.
+  std::setvbuf(FFile, nullptr, _IOLBF, 0);
   std::fputs("# scheduled_ms shown_ms compose_ms present_ms\n", FFile);
 }
 
