@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QScreen>
+#include <QBackingStore>
 #include <QEnterEvent>
 #include <QTest>
 #include <QTemporaryDir>
@@ -87,7 +87,8 @@ TEST(QtHost, FrameLogAccountsForEveryFrame) {
 }
 
 // What reaches the screen is the surface, pixel for pixel, also for a host
-// that sits inside another window.
+// that sits inside another window. Run also on scaled screens (see
+// tests/CMakeLists.txt), where the host may start between device pixels.
 TEST(QtHost, ScreenShowsTheSurfaceExactly) {
   QWidget top;
   top.resize(260, 200);
@@ -109,12 +110,19 @@ TEST(QtHost, ScreenShowsTheSurfaceExactly) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
   QTest::qWait(50);
   const QImage surface = window->Grab();
-  const QImage screen = top.screen()->grabWindow(top.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_GE(screen.width(), 213);
-  ASSERT_GE(screen.height(), 171);
+  // What the window hands to the screen: its backing store, in device pixels.
+  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
+  ASSERT_TRUE(store && store->devType() == QInternal::Image);
+  const QImage screen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+  // Where the host starts on the screen, in device pixels.
+  const qreal ratio = top.devicePixelRatioF();
+  const int left = qRound(13 * ratio), top_ = qRound(21 * ratio);
+  ASSERT_GE(screen.width(), left + surface.width());
+  ASSERT_GE(screen.height(), top_ + surface.height());
   for (int y = 0; y < surface.height(); ++y)
     for (int x = 0; x < surface.width(); ++x)
-      ASSERT_EQ(screen.pixel(13 + x, 21 + y), surface.pixel(x, y)) << "first difference at " << x << ", " << y;
+      ASSERT_EQ(screen.pixel(left + x, top_ + y), surface.pixel(x, y))
+          << "first difference at " << x << ", " << y << ", ratio " << ratio;
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
