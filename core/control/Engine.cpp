@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "control/Fadrix.h"
+#include "effects/Compose.h"
 
 namespace fadrix {
 
@@ -91,37 +92,33 @@ void TCustomFadrix::Prepare() {
   DoStart(*pic, *oldPic);
 }
 
+// The frame's hooks as the control raises them.
+class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
+ public:
+  explicit TFrameDispatch(TCustomFadrix& control) : F(control) {}
+  // The events are raised here, not through the virtual Do methods: the
+  // timer thread must not read the vtable, which a derived destructor
+  // rewrites before ours can stop the timer.
+  void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) override {
+    if (F.OnBeforeNewFrame) F.OnBeforeNewFrame(F, Picture, Screen);
+  }
+  void CustomDraw(TBitmap& Picture, TBitmap& Screen) override {
+    if (F.OnCustomDraw) F.OnCustomDraw(F, Picture, Screen);
+  }
+  void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
+    if (F.OnAfterNewFrame) F.OnAfterNewFrame(F, Picture, Screen);
+  }
+
+ private:
+  TCustomFadrix& F;
+};
+
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
-  TBitmap& pic = *picHold;
-  TBitmap& media = *FMedia;
-  TCanvasLock picLock(pic.Canvas());
-  TCanvasLock mediaLock(media.Canvas());
-  const int W = FPicRect.Right, H = FPicRect.Bottom;
-  {
-    TCanvasLock oldLock(oldHold->Canvas());
-    BitBlt(media.Canvas().Handle(), 0, 0, W, H, oldHold->Canvas().Handle(), 0, 0, SRCCOPY);
-  }
-  // The frame events are raised here, not through the virtual Do methods:
-  // the timer thread must not read the vtable, which a derived destructor
-  // rewrites before ours can stop the timer.
-  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, pic, media);
-  const int p = FProgress.load();
-  if (p == 100) {
-    BitBlt(media.Canvas().Handle(), 0, 0, W, H, pic.Canvas().Handle(), 0, 0, SRCCOPY);
-  } else if (p > 0) {
-    const TShowStyle style = FStyle.load();
-    if (style == 0) {
-      if (OnCustomDraw) OnCustomDraw(*this, pic, media);
-    } else {
-      SetStretchBltMode(media.Canvas().Handle(), COLORONCOLOR);
-      TPoint extent = EffectExtents(W, H, p);
-      EffectTable[style].Proc(media, pic, W, H, extent.x, extent.y, p);
-    }
-  }
-  if (OnAfterNewFrame) OnAfterNewFrame(*this, pic, media);
+  TFrameDispatch hooks(*this);
+  ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), FProgress.load(), &hooks);
 }
 
 void TCustomFadrix::PaintMedia(HDC DC) {

@@ -203,6 +203,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool Destroying() const { return FDestroying || FWindow.Destroying(); }
 
  private:
+  class TFrameDispatch;
   void SetProgressFrom(std::uint8_t Value, bool OnTimerThread);
   bool AdvanceFrom(bool OnTimerThread);
   void PaintMedia(HDC DC);
