@@ -22,11 +22,17 @@ TCustomFadrix::TCustomFadrix(TWindow& Window) : FWindow(Window) {
   FWindow.SetBounds(100, 100);
 }
 
-TCustomFadrix::~TCustomFadrix() {
+void TCustomFadrix::Shutdown() {
+  FHooksLive = false;
   FDestroying = true;
   Stop();
   // A callback that ended the transition by itself may still be returning.
   StopTimer();
+}
+
+TCustomFadrix::~TCustomFadrix() {
+  // Done already by the sealed destructor, unless the constructor failed.
+  Shutdown();
   FWindow.SetClient(nullptr);
 }
 

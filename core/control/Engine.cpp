@@ -33,7 +33,8 @@ class TCallbackScope {
 }  // namespace
 
 void TCustomFadrix::Execute() {
-  if (!FPicture->Graphic() || FBusy.load()) return;
+  // Nothing starts once the sealed destructor has ended the engine.
+  if (!FPicture->Graphic() || FBusy.load() || FDestroying) return;
   FBusy = true;
   ++FTransition;
   FCompletingTimer = 0;
@@ -93,23 +94,33 @@ void TCustomFadrix::Prepare() {
 }
 
 // The frame's hooks as the control raises them.
+// The frame's hooks as the control raises them: through its virtual Do
+// methods while the whole object exists. Before the sealed constructor ends
+// and from the sealed destructor on, the vtable may be rewritten under the
+// timer thread, so the events are raised directly instead.
 class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
  public:
   explicit TFrameDispatch(TCustomFadrix& control) : F(control) {}
-  // The events are raised here, not through the virtual Do methods: the
-  // timer thread must not read the vtable, which a derived destructor
-  // rewrites before ours can stop the timer.
   void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) override {
-    if (F.OnBeforeNewFrame) F.OnBeforeNewFrame(F, Picture, Screen);
+    Raise(&TCustomFadrix::DoBeforeNewFrame, F.OnBeforeNewFrame, Picture, Screen);
   }
   void CustomDraw(TBitmap& Picture, TBitmap& Screen) override {
-    if (F.OnCustomDraw) F.OnCustomDraw(F, Picture, Screen);
+    Raise(&TCustomFadrix::DoCustomDraw, F.OnCustomDraw, Picture, Screen);
   }
   void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
-    if (F.OnAfterNewFrame) F.OnAfterNewFrame(F, Picture, Screen);
+    Raise(&TCustomFadrix::DoAfterNewFrame, F.OnAfterNewFrame, Picture, Screen);
   }
 
  private:
+  void Raise(void (TCustomFadrix::*hook)(TBitmap&, TBitmap&), const TCustomDrawEvent& event,
+             TBitmap& Picture, TBitmap& Screen) {
+    if (F.FHooksLive.load()) {
+      (F.*hook)(Picture, Screen);
+    } else if (event) {
+      event(F, Picture, Screen);
+    }
+  }
+
   TCustomFadrix& F;
 };
 

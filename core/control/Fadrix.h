@@ -22,6 +22,13 @@
 // Scalars that the timer thread reads or writes are atomics; the bitmaps and
 // rectangles it reads change only under FrameLock or while no timer runs.
 //
+// A control object is always of a sealed class: TFadrix, or TSealedFadrix<T>
+// for a class T derived from TCustomFadrix (which stays abstract until
+// sealed). The sealed destructor ends the transition before any derived part
+// is destroyed, so the timer thread can call the overridden frame hooks
+// (DoBeforeNewFrame, DoCustomDraw, DoAfterNewFrame) without ever reaching a
+// half-destroyed object.
+//
 // Execute, Stop, Clear and the setters belong to the user-interface thread.
 // Stopping the timer waits for a frame in flight, so they must not be called
 // from a frame handler on the timer thread, nor while the calling thread
@@ -35,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/Window.h"
@@ -203,6 +211,19 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool Destroying() const { return FDestroying || FWindow.Destroying(); }
 
  private:
+  // Only the sealed classes can name the key, so only they implement Sealed.
+  struct TSealKey {};
+  virtual void Sealed(TSealKey) = 0;
+  template <class>
+  friend class TSealedFadrix;
+  friend class TFadrix;
+  // The sealed constructor's last step: the object is complete, the frame
+  // hooks may be called through the vtable.
+  void Seal() { FHooksLive = true; }
+  // The sealed destructor's first step: ends the transition without events
+  // and waits for a frame in flight; no hook is called after it.
+  void Shutdown();
+
   class TFrameDispatch;
   void SetProgressFrom(std::uint8_t Value, bool OnTimerThread);
   bool AdvanceFrom(bool OnTimerThread);
@@ -251,6 +272,9 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   mutable TCriticalSection FFrameLock;
 
   bool FDestroying = false;
+  // Set while the whole object exists; until then and from Shutdown on the
+  // frame events are raised directly, without the vtable.
+  std::atomic<bool> FHooksLive{false};
   // Numbers each transition; TM_PROGRESS of an ended one is dropped.
   std::atomic<std::uint32_t> FTransition{0};
   // Id of the timer whose TM_COMPLETE may still end this transition; 0 once
@@ -263,9 +287,29 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::vector<std::exception_ptr> FTimerErrors;
 };
 
-class TFadrix : public TCustomFadrix {
+class TFadrix final : public TCustomFadrix {
  public:
-  using TCustomFadrix::TCustomFadrix;
+  explicit TFadrix(TWindow& Window) : TCustomFadrix(Window) { Seal(); }
+  ~TFadrix() override { Shutdown(); }
+
+ private:
+  void Sealed(TSealKey) override {}
+};
+
+// The most-derived class of a control derived from TCustomFadrix, for
+// instance TSealedFadrix<TMyFadrix> Control(Window). Its destructor runs
+// before T's: the transition ends there, while T is still whole.
+template <class T>
+class TSealedFadrix final : public T {
+ public:
+  template <class... TArgs>
+  explicit TSealedFadrix(TArgs&&... Args) : T(std::forward<TArgs>(Args)...) {
+    this->Seal();
+  }
+  ~TSealedFadrix() override { this->Shutdown(); }
+
+ private:
+  void Sealed(TCustomFadrix::TSealKey) override {}
 };
 
 }  // namespace fadrix

@@ -40,15 +40,15 @@ TBitmap& LoadInto(TPicture& picture, const std::string& path) {
 
 // Reports the value of each TM_PROGRESS, which the handler would otherwise
 // read after the timer thread has moved Progress on.
-class TRunFadrix : public TFadrix {
+class TRunFadrix : public TCustomFadrix {
  public:
-  using TFadrix::TFadrix;
+  using TCustomFadrix::TCustomFadrix;
   int ReportedProgress() const { return FPosted >= 0 ? FPosted : Progress(); }
 
  protected:
   void WndProc(TMessage& Message) override {
     FPosted = Message.Msg == TM_PROGRESS ? int(Message.WParam) : -1;
-    TFadrix::WndProc(Message);
+    TCustomFadrix::WndProc(Message);
     FPosted = -1;
   }
 
@@ -134,7 +134,7 @@ int RunTransition(const TRunJob& job) {
   const int h = job.ClientH ? job.ClientH : pic.Height();
 
   THeadlessWindow window(w, h);
-  TRunFadrix f(window);
+  TSealedFadrix<TRunFadrix> f(window);
   f.SetBounds(w, h);
   window.HandleNeeded();
   window.SetAutoPaint(false);
