@@ -54,6 +54,30 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   std::lock_guard lock(FFrameLock);
   FPic.reset();
   FOldPic.reset();
+  if (!FNative) return;
+  // A screen-size transition that shows the new picture whole ends as any
+  // other: the picture at its own size, placed by painting, so that a later
+  // resize places it anew. Painting it gives the same pixels.
+  if (FNewPictureShown) {
+    FMedia.swap(FNative);
+    FPicRect = {0, 0, FMedia->Width(), FMedia->Height()};
+    FMediaIsScreen = false;
+    UpdateDisplayRect();
+    FWindow.Invalidate();
+  }
+  FNative.reset();
+}
+
+std::unique_ptr<TBitmap> TCustomFadrix::NativePicture(TGraphic& Graphic) {
+  auto pic = std::make_unique<TBitmap>();
+  pic->Canvas().Brush.Color = Color();
+  pic->SetSize(Graphic.Width(), Graphic.Height());
+  {
+    TChangeDetach detach(*FPicture);
+    pic->Canvas().Draw(0, 0, Graphic);
+  }
+  pic->SetPixelFormat(pf32bit);
+  return pic;
 }
 
 void TCustomFadrix::Prepare() {
@@ -61,36 +85,86 @@ void TCustomFadrix::Prepare() {
   const int W = graphic.Width(), H = graphic.Height();
   {
     std::lock_guard lock(FFrameLock);
-    auto oldPic = std::make_unique<TBitmap>();
-    if (FOverDraw && !FMedia->Empty() && FMedia->Width() == W && FMedia->Height() == H) {
+    if (FComposeAtDisplaySize && ClientWidth() > 0 && ClientHeight() > 0) {
+      auto native = NativePicture(graphic);
+      // The screen as it is now, or the background alone.
+      auto oldPic = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
+      if (FOverDraw) {
+        DrawContent(oldPic->Canvas());
+      } else {
+        PaintBackground(oldPic->Canvas(), FWindow.ClientRect());
+      }
       FOldFromBackground = false;
-      oldPic->Assign(*FMedia);
+      FOldPic = std::move(oldPic);
+      FNative = std::move(native);
+      ComposeEndsAtDisplaySize();
     } else {
-      FOldFromBackground = true;
-      oldPic->SetSize(W, H);
+      auto oldPic = std::make_unique<TBitmap>();
+      if (FOverDraw && !FMediaIsScreen && !FMedia->Empty() && FMedia->Width() == W &&
+          FMedia->Height() == H) {
+        FOldFromBackground = false;
+        oldPic->Assign(*FMedia);
+      } else {
+        FOldFromBackground = true;
+        oldPic->SetSize(W, H);
+      }
+      oldPic->SetPixelFormat(pf32bit);
+      auto pic = NativePicture(graphic);
+      FMediaIsScreen = false;
+      FMedia->SetSize(W, H);
+      FMedia->SetPixelFormat(pf32bit);
+      FOldPic = std::move(oldPic);
+      FPic = std::move(pic);
+      FPicRect = {0, 0, W, H};
+      UpdateDisplayRect();
+      FMedia->Assign(*FOldPic);
     }
-    oldPic->SetPixelFormat(pf32bit);
-
-    auto pic = std::make_unique<TBitmap>();
-    pic->Canvas().Brush.Color = Color();
-    pic->SetSize(W, H);
-    {
-      TChangeDetach detach(*FPicture);
-      pic->Canvas().Draw(0, 0, graphic);
-    }
-    pic->SetPixelFormat(pf32bit);
-    FMedia->SetSize(W, H);
-    FMedia->SetPixelFormat(pf32bit);
-    FOldPic = std::move(oldPic);
-    FPic = std::move(pic);
-    FPicRect = {0, 0, W, H};
-    UpdateDisplayRect();
-    FMedia->Assign(*FOldPic);
   }
   FProgress = FReverse.load() ? 100 : 0;
   FWindow.Invalidate();
   const auto pic = FPic, oldPic = FOldPic;
   DoStart(*pic, *oldPic);
+}
+
+void TCustomFadrix::ComposeEndsAtDisplaySize() {
+  std::lock_guard lock(FFrameLock);
+  const int CW = ClientWidth(), CH = ClientHeight();
+  // The new picture as painting it alone would show it: one stretch for the
+  // whole transition.
+  auto pic = std::make_unique<TBitmap>(CW, CH);
+  DrawScreen(pic->Canvas(), FNative.get(), PlaceRect(FNative->Width(), FNative->Height()),
+             {0, 0, FNative->Width(), FNative->Height()}, true);
+  FPic = std::move(pic);
+  FMediaIsScreen = true;
+  FPicRect = {0, 0, CW, CH};
+  FDisplayRect = FPicRect;
+  FMedia->Assign(*FOldPic);
+  FNewPictureShown = false;
+}
+
+bool TCustomFadrix::RestartAtDisplaySize() {
+  if (!FBusy.load() || !FNative) return false;
+  const bool timed = FTimerID.load() != 0 || FCompletingTimer.load() != 0;
+  StopTimer();
+  {
+    std::lock_guard lock(FFrameLock);
+    // Nothing shows in an empty client: go on at the size composed.
+    if (ClientWidth() > 0 && ClientHeight() > 0) {
+      // The screen as it is now: the frame on screen where it stands, the
+      // background wherever the client grew.
+      auto oldPic = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
+      DrawContent(oldPic->Canvas());
+      FOldPic = std::move(oldPic);
+      ComposeEndsAtDisplaySize();
+      FProgress = FReverse.load() ? 100 : 0;
+    }
+  }
+  FWindow.Invalidate();
+  if (timed && !FManual.load()) {
+    FLastTick = GetTickCount();
+    StartTimer();
+  }
+  return true;
 }
 
 // The frame's hooks as the control raises them.
@@ -129,15 +203,20 @@ void TCustomFadrix::ComposeFrame() {
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
   TFrameDispatch hooks(*this);
-  ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), FProgress.load(), &hooks);
+  const int p = FProgress.load();
+  FNewPictureShown = false;
+  ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks);
+  FNewPictureShown = p == 100;
 }
 
-void TCustomFadrix::PaintMedia(HDC DC) {
-  TCanvasLock mediaLock(FMedia->Canvas());
+void TCustomFadrix::StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest) {
+  TCanvasLock shownLock(Shown.Canvas());
   SetStretchBltMode(DC, COLORONCOLOR);
-  StretchBlt(DC, FDisplayRect.Left, FDisplayRect.Top, FDisplayRect.Width(), FDisplayRect.Height(),
-             FMedia->Canvas().Handle(), 0, 0, FPicRect.Right, FPicRect.Bottom, SRCCOPY);
+  StretchBlt(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Shown.Canvas().Handle(), 0, 0,
+             Source.Right, Source.Bottom, SRCCOPY);
 }
+
+void TCustomFadrix::PaintMedia(HDC DC) { StretchOnto(DC, *FMedia, FPicRect, FDisplayRect); }
 
 namespace {
 

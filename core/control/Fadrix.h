@@ -114,6 +114,14 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   void SetManual(bool Value);
   bool OverDraw() const { return FOverDraw; }
   void SetOverDraw(bool Value) { FOverDraw = Value; }
+  // Off by default. When set, the next transitions run between two bitmaps
+  // of the client's size: OldPic is the screen as it is (the background alone
+  // without OverDraw), Pic the new picture as painting it alone would show
+  // it, placed, framed and on its background; the frames are painted 1:1.
+  // A resize or placement change while one runs starts it again from the
+  // screen as it is then. Read by the next Execute.
+  bool ComposeAtDisplaySize() const { return FComposeAtDisplaySize; }
+  void SetComposeAtDisplaySize(bool Value) { FComposeAtDisplaySize = Value; }
   TPicture& Picture() { return *FPicture; }
   void SetPicture(const TPicture& Value) { FPicture->Assign(Value); }
   bool Proportional() const { return FProportional; }
@@ -208,6 +216,13 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   // Layout and background.
   void UpdateDisplayRect();
   void CaptureBackground();
+  // Where painting places a picture of w x h in the client area.
+  TRect PlaceRect(int w, int h) const;
+  // What the window shows with Shown (null: nothing) stretched from Source
+  // into Display: the picture, its frame unless Framed is false, and the
+  // background around both.
+  void DrawScreen(TCanvas& Canvas, const TBitmap* Shown, const TRect& Display, const TRect& Source,
+                  bool Framed);
   bool Destroying() const { return FDestroying || FWindow.Destroying(); }
 
  private:
@@ -227,7 +242,13 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   class TFrameDispatch;
   void SetProgressFrom(std::uint8_t Value, bool OnTimerThread);
   bool AdvanceFrom(bool OnTimerThread);
+  static void StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest);
   void PaintMedia(HDC DC);
+  std::unique_ptr<TBitmap> NativePicture(TGraphic& Graphic);
+  void ComposeEndsAtDisplaySize();
+  // While a transition composed at the client's size runs: composes both
+  // ends anew from the screen as it is and starts again. False otherwise.
+  bool RestartAtDisplaySize();
   void DirectPaint();
   void OnTimer(UINT TimerID);
   void HandlePaint(TMessage& Message);
@@ -248,6 +269,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool FStretch = false;
   bool FProportional = false;
   bool FOverDraw = false;
+  bool FComposeAtDisplaySize = false;
   std::atomic<bool> FThreaded{false};
   std::atomic<bool> FManual{false};
   std::atomic<TShowStyle> FStyle{0};
@@ -266,6 +288,14 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   // transition under it.
   std::shared_ptr<TBitmap> FOldPic;
   std::shared_ptr<TBitmap> FPic;
+  // The new picture at its own size, while a transition composed at the
+  // client's size runs.
+  std::unique_ptr<TBitmap> FNative;
+  // Media holds a whole client area composed at its size: shown 1:1 at the
+  // origin, without a frame of its own.
+  bool FMediaIsScreen = false;
+  // The last frame composed is the new picture whole (under FrameLock).
+  bool FNewPictureShown = false;
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};

@@ -117,7 +117,11 @@ TEST_F(DerivedTest, DestroyedMidTransitionNoHookReachesTheDestroyedPart) {
     f->SetDelay(1);
     f->Picture().Bitmap().SetSize(16, 12);
     f->Execute();
-    std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 8)));
+    // A few frames in, at a different moment each round.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (f->Before.load() < 1 + round % 4 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::microseconds(150 * (round % 5)));
     midway += f->Busy() && f->Before.load() > 0;
     f.reset();
     EXPECT_EQ(ActiveTimerCount(), 0);

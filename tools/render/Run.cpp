@@ -105,6 +105,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else if (o == "--center") job.Center = true;
     else if (o == "--stretch") job.Stretch = true;
     else if (o == "--proportional") job.Proportional = true;
+    else if (o == "--fit") job.Fit = true;
     else if (o == "--frame-width") job.FrameWidth = ParseInt(o, a.Value(o), 0, 4096);
     else if (o == "--frame-color") job.FrameColor = ParseColor(o, a.Value(o));
     else if (o == "--color") job.Color = ParseColor(o, a.Value(o));
@@ -144,6 +145,7 @@ int RunTransition(const TRunJob& job) {
   f.SetCenter(job.Center);
   f.SetStretch(job.Stretch);
   f.SetProportional(job.Proportional);
+  f.SetComposeAtDisplaySize(job.Fit);
   f.SetBgPicture(bg);
   f.SetBgMode(TBackgroundMode(job.BgMode));
 
