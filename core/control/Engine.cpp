@@ -134,11 +134,11 @@ void TCustomFadrix::ComposeEndsAtDisplaySize() {
   auto pic = std::make_unique<TBitmap>(CW, CH);
   DrawScreen(pic->Canvas(), FNative.get(), PlaceRect(FNative->Width(), FNative->Height()),
              {0, 0, FNative->Width(), FNative->Height()}, true);
+  FMedia->Assign(*FOldPic);
   FPic = std::move(pic);
   FMediaIsScreen = true;
   FPicRect = {0, 0, CW, CH};
   FDisplayRect = FPicRect;
-  FMedia->Assign(*FOldPic);
   FNewPictureShown = false;
 }
 
@@ -167,7 +167,6 @@ bool TCustomFadrix::RestartAtDisplaySize() {
   return true;
 }
 
-// The frame's hooks as the control raises them.
 // The frame's hooks as the control raises them: through its virtual Do
 // methods while the whole object exists. Before the sealed constructor ends
 // and from the sealed destructor on, the vtable may be rewritten under the
