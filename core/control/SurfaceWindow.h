@@ -5,8 +5,8 @@
 // is 0). Its canvas lock guards the pixels: it is held from GetDC to ReleaseDC
 // and from BeginPaint to EndPaint, and readers take LockSurface(). The device
 // contexts handed out are owned here; ReleaseDC and EndPaint take them back.
-// The invalid area is a region with a mutex of its own, never held while the
-// surface is locked or a message is delivered.
+// The invalid area is a region with a mutex of its own, held only to read or
+// change it: nothing is locked or delivered under it.
 //
 // A host decides two things, and only those: where what was drawn goes
 // (Present), and whether Present runs while the surface is still locked
