@@ -1,15 +1,23 @@
 // DODave: the slideshow program.
 //
-//   DODave [--] [FOLDER]
+//   DODave [OPTIONS] [--] [FOLDER|PICTURE]     (DODave --help lists them)
 //
-// Shows the pictures of FOLDER, or of the Photos folder beside the program.
-// Without an argument a splash window plays first. Qt reads none of the
-// arguments (see CommandLine.h), only its environment.
+// Shows the pictures of FOLDER (or of PICTURE's folder, that one first), or
+// of the folder shown last, or of the Photos folder beside the program.
+// Without a path a splash window plays first. Qt reads none of the arguments
+// (see CommandLine.h), only its environment.
 #include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <cstdio>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
+#include "app/Language.h"
 #include "app/MainForm.h"
+#include "app/Options.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
 
@@ -29,21 +37,63 @@ class TApplication : public QApplication {
   }
 };
 
+void Describe() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Fadrix"));
+  QCoreApplication::setApplicationName(QStringLiteral("DODave"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(FADRIX_VERSION));
+}
+
+// Help, version or a bad option: answered on the terminal, no window needed.
+int Answer(const fadrix::app::TCommandLine& commandLine, char* program) {
+  using fadrix::app::TCommandLine;
+  int argc = 1;
+  char* argv[] = {program, nullptr};
+  QCoreApplication core(argc, argv);
+  Describe();
+  fadrix::app::InstallLanguage(commandLine.Language());
+  const bool error = commandLine.Action() == TCommandLine::caError;
+  const QString text = commandLine.Action() == TCommandLine::caHelp      ? commandLine.HelpText()
+                       : commandLine.Action() == TCommandLine::caVersion ? commandLine.VersionText() + u'\n'
+                                                                         : commandLine.ErrorText() + u'\n';
+  std::fputs(text.toLocal8Bit().constData(), error ? stderr : stdout);
+  return error ? 2 : 0;
+}
+
+// The settings file, unless it is far too big to be ours: then it is left
+// unread, and replaced when the program ends.
+constexpr qint64 MaxSettingsBytes = 1 << 20;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QStringList arguments = fadrix::app::ProgramArguments(argc, argv);
-  // Qt would take any argument that looks like one of its options.
+  using fadrix::app::TCommandLine;
   static char programName[] = "DODave";
+  char* program = argc > 0 && argv[0] ? argv[0] : programName;
+  const QStringList arguments = fadrix::app::ProgramArguments(argc, argv);
+  const TCommandLine commandLine(arguments);
+  if (commandLine.Action() != TCommandLine::caRun) return Answer(commandLine, program);
+  const fadrix::app::TOptions& options = commandLine.Options();
+
+  // Qt would take any argument that looks like one of its options.
   int qtArgc = 1;
-  char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  char* qtArgv[] = {program, nullptr};
   TApplication app(qtArgc, qtArgv);
+  Describe();
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
+  fadrix::app::InstallLanguage(commandLine.Language());
   fadrix::app::InstallPictureLoader();
-  auto splash = fadrix::app::ShowSplash(arguments);
+
+  const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/Fadrix/DODave.conf");
+  fadrix::app::TOptions startOptions = options;
+  if (QFileInfo(settingsPath).size() > MaxSettingsBytes) startOptions.ResetSettings = true;
+  QSettings settings(settingsPath, QSettings::IniFormat);
+
+  // The splash plays only without arguments: hand it those that skip it.
+  auto splash = fadrix::app::ShowSplash(options.PlaysSplash() ? QStringList() : arguments);
   int result;
   {
-    fadrix::app::TMainForm form(arguments);
+    fadrix::app::TMainForm form(startOptions, &settings);
     splash.reset();
     form.show();
     result = app.exec();

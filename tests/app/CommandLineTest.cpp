@@ -16,7 +16,7 @@
 namespace fadrix::app {
 namespace {
 
-TEST(CommandLine, EveryArgumentIsTheProgramsAndALeadingDoubleDashEndsOptions) {
+TEST(CommandLine, EveryArgumentIsTheProgramsDecodedAsFileNames) {
   struct Case {
     std::vector<const char*> Argv;
     QStringList Arguments;
@@ -25,10 +25,11 @@ TEST(CommandLine, EveryArgumentIsTheProgramsAndALeadingDoubleDashEndsOptions) {
       {{"DODave", "/photos"}, {"/photos"}},
       {{"DODave", "-reverse"}, {"-reverse"}},
       {{"DODave", "-platform", "offscreen"}, {"-platform", "offscreen"}},
-      {{"DODave", "--", "-style"}, {"-style"}},
-      {{"DODave", "--"}, {}},
+      // "--" is the option parser's to read.
+      {{"DODave", "--", "-style"}, {"--", "-style"}},
+      {{"DODave", "--"}, {"--"}},
       {{"DODave", "a", "--"}, {"a", "--"}},
-      {{"DODave", "--", "--"}, {"--"}},
+      {{"DODave", "--", "--"}, {"--", "--"}},
       {{"DODave", "Fotos \xe5\x9b\xbe\xe7\x89\x87"}, {QStringLiteral("Fotos 图片")}},
       {{}, {}},
   };
@@ -61,6 +62,7 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
 
   auto screenshot = [&] {
     QProcess import;

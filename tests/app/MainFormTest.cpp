@@ -20,6 +20,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/Language.h"
 #include "app/MainForm.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
@@ -56,10 +57,14 @@ class TPictureFolder {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Decimal separators as in the C locale, whatever the machine's.
+    FOldLocale = QLocale();
+    QLocale::setDefault(QLocale::c());
     FOldWarning = SetWarningReporter([this](const QString& t) { Warnings << t; });
     FOldError = SetErrorReporter([this](const QString& t) { Errors << t; });
   }
   void TearDown() override {
+    QLocale::setDefault(FOldLocale);
     SetWarningReporter(FOldWarning);
     SetErrorReporter(FOldError);
   }
@@ -73,6 +78,7 @@ class MainFormTest : public ::testing::Test {
 
  private:
   TErrorReporter FOldWarning, FOldError;
+  QLocale FOldLocale;
 };
 
 TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
@@ -132,26 +138,32 @@ TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
   EXPECT_EQ(form.cbStyle->toolTip(), QStringLiteral("untouched"));
 }
 
-TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocale) {
+// The label reads the same at start and after a move, in the language shown.
+TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
   TPictureFolder folder({"a.png"});
   struct Case {
+    TLanguage Language;
     QLocale Locale;
     int Position;
+    const char* Start;
     const char* Label;
   } const cases[] = {
-      {QLocale::c(), 9500, "[ 9.5 Seconds ]"},
-      {QLocale::c(), 2500, "[ 2.5 Seconds ]"},
-      {QLocale(QLocale::German, QLocale::Germany), 9500, "[ 9,5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale::c(), 9500, "[ 1.0 Seconds ]", "[ 9.5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale::c(), 2500, "[ 1.0 Seconds ]", "[ 2.5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale(QLocale::German, QLocale::Germany), 9500, "[ 1,0 Seconds ]", "[ 9,5 Seconds ]"},
+      {TLanguage::lgChinese, QLocale::c(), 9500, "[ 1.0 秒 ]", "[ 9.5 秒 ]"},
+      {TLanguage::lgChinese, QLocale(QLocale::German, QLocale::Germany), 2500, "[ 1,0 秒 ]", "[ 2,5 秒 ]"},
   };
-  const QLocale saved;
   for (const Case& c : cases) {
     QLocale::setDefault(c.Locale);
+    InstallLanguage(c.Language);
     TMainForm form({folder.Path()});
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Start);
     form.tbDisplayInterval->setValue(c.Position);
     EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
     EXPECT_EQ(form.Timer->interval(), c.Position);
   }
-  QLocale::setDefault(saved);
+  InstallLanguage(TLanguage::lgChinese);
 }
 
 TEST_F(MainFormTest, SpinBoxesKeepStepAndDelayInRange) {

@@ -1,0 +1,194 @@
+#include "app/Options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <cmath>
+
+namespace fadrix::app {
+
+namespace {
+
+struct TOptionName {
+  const char* Name;
+  bool TakesValue;
+};
+
+// Every option the program knows, Qt's help and version among them.
+constexpr TOptionName KnownOptions[] = {
+    {"h", false},          {"?", false},         {"help", false},          {"v", false},
+    {"version", false},    {"fullscreen", false}, {"style", true},          {"interval", true},
+    {"step", true},        {"delay", true},       {"no-splash", false},     {"reset-settings", false},
+    {"language", true},
+};
+
+const TOptionName* FindOption(const QString& argument) {
+  QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+  name = name.section(QLatin1Char('='), 0, 0);
+  for (const TOptionName& option : KnownOptions)
+    if (name == QLatin1String(option.Name)) return &option;
+  return nullptr;
+}
+
+// The parser's list: options first, then "--" and the paths in their order.
+// An unknown dash argument that names an existing path is a path.
+QStringList SortArguments(const QStringList& arguments) {
+  QStringList options{QStringLiteral("DODave")}, paths;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& a = arguments[i];
+    if (a == QLatin1String("--")) {
+      paths << arguments.mid(i + 1);
+      break;
+    }
+    if (a.size() < 2 || !a.startsWith(QLatin1Char('-'))) {
+      paths << a;
+      continue;
+    }
+    const TOptionName* known = FindOption(a);
+    if (!known && QFileInfo::exists(a)) {
+      paths << a;
+      continue;
+    }
+    options << a;
+    if (known && known->TakesValue && !a.contains(QLatin1Char('=')) && i + 1 < arguments.size())
+      options << arguments[++i];
+  }
+  return options << QStringLiteral("--") << paths;
+}
+
+// The parser with every option, its texts in the language installed now.
+void AddOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QCoreApplication::translate("Options", "以动画特效逐一展示文件夹中的图片。"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addOptions({
+      {QStringLiteral("fullscreen"), QCoreApplication::translate("Options", "以全屏开始。")},
+      {QStringLiteral("style"), QCoreApplication::translate("Options", "特效:编号 1 到 176(固定)、random(随机)或 in-order(顺序)。"), QStringLiteral("N")},
+      {QStringLiteral("interval"), QCoreApplication::translate("Options", "展示间隔,0.5 到 3600 秒。"), QStringLiteral("SECONDS")},
+      {QStringLiteral("step"), QCoreApplication::translate("Options", "每帧步骤 (%),1 到 25。"), QStringLiteral("N")},
+      {QStringLiteral("delay"), QCoreApplication::translate("Options", "帧间隔 (ms),5 到 1000。"), QStringLiteral("MS")},
+      {QStringLiteral("no-splash"), QCoreApplication::translate("Options", "不显示启动画面。")},
+      {QStringLiteral("reset-settings"), QCoreApplication::translate("Options", "忘记保存的设置,以默认设置开始。")},
+      {QStringLiteral("language"), QCoreApplication::translate("Options", "界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
+  });
+  parser.addPositionalArgument(QStringLiteral("folder"), QCoreApplication::translate("Options", "图片文件夹,或一张图片(先展示它)。"),
+                               QStringLiteral("[FOLDER|PICTURE]"));
+}
+
+std::optional<int> ParseInt(const QString& text, TRange range) {
+  bool ok = false;
+  const long long v = text.trimmed().toLongLong(&ok);
+  if (!ok || !range.Contains(v)) return std::nullopt;
+  return int(v);
+}
+
+// Seconds with a dot, rounded to the spin box's tenths.
+std::optional<int> ParseSeconds(const QString& text) {
+  bool ok = false;
+  const double seconds = QLocale::c().toDouble(text.trimmed(), &ok);
+  if (!ok || !std::isfinite(seconds)) return std::nullopt;
+  const long long ms = std::llround(seconds * 1000.0 / IntervalResolutionMs) * IntervalResolutionMs;
+  if (!IntervalRange.Contains(ms)) return std::nullopt;
+  return int(ms);
+}
+
+}  // namespace
+
+TLanguage SystemLanguage() {
+  return QLocale::system().language() == QLocale::Chinese ? TLanguage::lgChinese : TLanguage::lgEnglish;
+}
+
+TCommandLine::TCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  AddOptions(parser);
+  // "-platform" is one unknown option, not eight.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  if (!parser.parse(SortArguments(arguments))) {
+    FAction = caError;
+    FParserError = parser.errorText();
+    return;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    FAction = caHelp;
+    return;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    FAction = caVersion;
+    return;
+  }
+  auto bad = [this](const char* option, const QString& value) {
+    FAction = caError;
+    FBadOption = QStringLiteral("--") + QLatin1String(option);
+    FBadValue = value;
+  };
+  auto value = [&](const char* option) { return parser.value(QLatin1String(option)); };
+  auto isSet = [&](const char* option) { return parser.isSet(QLatin1String(option)); };
+
+  TOptions& o = FOptions;
+  const QStringList paths = parser.positionalArguments();
+  if (!paths.isEmpty()) o.Path = paths.first();
+  o.FullScreen = isSet("fullscreen");
+  o.NoSplash = isSet("no-splash");
+  o.ResetSettings = isSet("reset-settings");
+  if (isSet("style")) {
+    const QString s = value("style").trimmed().toLower();
+    if (s == QLatin1String("random"))
+      o.StyleOrder = TStyleOrder::soRandom;
+    else if (s == QLatin1String("in-order"))
+      o.StyleOrder = TStyleOrder::soInOrder;
+    else if ((o.Style = ParseInt(s, StyleRange)))
+      o.StyleOrder = TStyleOrder::soFixed;
+    else {
+      bad("style", value("style"));
+      return;
+    }
+  }
+  if (isSet("interval") && !(o.IntervalMs = ParseSeconds(value("interval")))) { bad("interval", value("interval")); return; }
+  if (isSet("step") && !(o.Step = ParseInt(value("step"), StepRange))) { bad("step", value("step")); return; }
+  if (isSet("delay") && !(o.Delay = ParseInt(value("delay"), DelayRange))) { bad("delay", value("delay")); return; }
+  if (isSet("language")) {
+    const QString l = value("language").trimmed().toLower();
+    if (l == QLatin1String("zh"))
+      o.Language = TLanguage::lgChinese;
+    else if (l == QLatin1String("en"))
+      o.Language = TLanguage::lgEnglish;
+    else
+      bad("language", value("language"));
+  }
+}
+
+TLanguage TCommandLine::Language() const { return FOptions.Language.value_or(SystemLanguage()); }
+
+QString TCommandLine::HelpText() const {
+  QCommandLineParser parser;
+  AddOptions(parser);
+  return parser.helpText();
+}
+
+QString TCommandLine::VersionText() const {
+  return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+}
+
+QString TCommandLine::ErrorText() const {
+  QString message = FParserError;
+  if (message.isEmpty()) {
+    QString expected;
+    if (FBadOption == QLatin1String("--style"))
+      expected = QCoreApplication::translate("Options", "应为特效编号 %1 到 %2、random 或 in-order").arg(StyleRange.Min).arg(StyleRange.Max);
+    else if (FBadOption == QLatin1String("--interval"))
+      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的秒数").arg(QStringLiteral("0.5")).arg(IntervalRange.Max / 1000);
+    else if (FBadOption == QLatin1String("--step"))
+      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的整数").arg(StepRange.Min).arg(StepRange.Max);
+    else if (FBadOption == QLatin1String("--delay"))
+      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的毫秒数").arg(DelayRange.Min).arg(DelayRange.Max);
+    else
+      expected = QCoreApplication::translate("Options", "应为 zh 或 en");
+    message = QCoreApplication::translate("Options", "%1 的值“%2”无效:%3").arg(FBadOption, FBadValue, expected);
+  }
+  // One line, whatever the value held.
+  message.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return QStringLiteral("DODave: ") + message;
+}
+
+}  // namespace fadrix::app
