@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
@@ -59,6 +63,29 @@ int Answer(const fadrix::app::TCommandLine& commandLine, char* program) {
   return error ? 2 : 0;
 }
 
+// SIGTERM, SIGINT and SIGHUP end the program as closing its window does, so
+// the settings are kept: the handler only writes a byte that the event loop
+// reads.
+int GSignalPipe[2] = {-1, -1};
+
+void QuitOnSignals(QObject* parent) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(GSignalPipe[1], QSocketNotifier::Read, parent);
+  QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+    char byte;
+    [[maybe_unused]] auto n = ::read(GSignalPipe[1], &byte, 1);
+    QCoreApplication::quit();
+  });
+  struct sigaction action = {};
+  action.sa_handler = [](int) {
+    const char byte = 1;
+    [[maybe_unused]] auto n = ::write(GSignalPipe[0], &byte, 1);
+  };
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 // The settings file, unless it is far too big to be ours: then it is left
 // unread, and replaced when the program ends.
 constexpr qint64 MaxSettingsBytes = 1 << 20;
@@ -82,6 +109,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
   fadrix::app::InstallLanguage(commandLine.Language());
   fadrix::app::InstallPictureLoader();
+  QuitOnSignals(&app);
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");

@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>随机</source>
-        <translation>At random</translation>
+        <translation>Random</translation>
     </message>
     <message>
         <source>固定</source>
@@ -136,7 +136,7 @@
     </message>
     <message>
         <source>特效选择</source>
-        <translation>Effects</translation>
+        <translation>Effect</translation>
     </message>
     <message>
         <source> 图片位置</source>
@@ -216,7 +216,7 @@
     </message>
     <message>
         <source>图片</source>
-        <translation>Pictures</translation>
+        <translation>Images</translation>
     </message>
     <message>
         <source>Fadrix 相册特效
@@ -234,7 +234,7 @@ libwmf and libemf2svg.</translation>
     </message>
     <message>
         <source>鸣谢</source>
-        <translation>Credits</translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>选择图片文件夹</source>
