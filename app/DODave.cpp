@@ -23,6 +23,7 @@
 #include "app/MainForm.h"
 #include "app/Options.h"
 #include "app/Picture.h"
+#include "app/Settings.h"
 #include "app/SplashForm.h"
 
 namespace {
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
   TApplication app(qtArgc, qtArgv);
   Describe();
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
-  fadrix::app::InstallLanguage(commandLine.Language());
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
 
@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
   fadrix::app::TOptions startOptions = options;
   if (QFileInfo(settingsPath).size() > MaxSettingsBytes) startOptions.ResetSettings = true;
   QSettings settings(settingsPath, QSettings::IniFormat);
+  if (startOptions.ResetSettings) settings.clear();
+  // The windows read their texts as they are built.
+  const fadrix::app::TRemembered remembered = fadrix::app::ReadRemembered(settings);
+  fadrix::app::InstallLanguage(options.Language ? *options.Language
+                                                : fadrix::app::LanguageOf(remembered.Language.value_or(
+                                                      fadrix::app::TLanguageSetting::lsSystem)));
 
   // The splash plays only without arguments: hand it those that skip it.
   auto splash = fadrix::app::ShowSplash(options.PlaysSplash() ? QStringList() : arguments);

@@ -273,6 +273,7 @@ void TMainForm::BindHandlers() {
   bind(edtDisplayInterval, &QDoubleSpinBox::valueChanged, &TMainForm::edtDisplayIntervalChange);
   bind(btnChangeBackgroundColor, &QPushButton::clicked, &TMainForm::btnChangeBackgroundColorClick);
   bind(ckFullScreenBlack, &QCheckBox::toggled, &TMainForm::ckFullScreenBlackClick);
+  bind(btnResetSettings, &QPushButton::clicked, &TMainForm::btnResetSettingsClick);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -286,6 +287,8 @@ void TMainForm::FormCreate(const TOptions& options, QStringList& ignored) {
 
   ShowControlSettings();
   ApplyProgressMode();
+  FDefaults = PanelValues(*this);
+  FDefaults.Folder.reset();
   ApplyStartSettings(options, ignored);
 
   if (!options.Path.isEmpty()) {
@@ -532,6 +535,15 @@ void TMainForm::btnChangeBackgroundColorClick() {
     FWindowColor = chosen;  // shown when full screen ends
   else
     Fadrix().SetColor(chosen);
+}
+
+void TMainForm::btnResetSettingsClick() {
+  ApplyToPanel(*this, FDefaults, nullptr);
+  Fadrix().BgPicture().SetGraphic(nullptr);
+  FBgPicturePath.clear();
+  if (FSettings) FSettings->clear();
+  FRemembered = {};
+  FOptionValues = {};
 }
 
 void TMainForm::ckFullScreenBlackClick() {

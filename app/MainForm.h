@@ -117,6 +117,9 @@ class TMainForm : public QMainWindow {
   void edtDisplayIntervalChange();
   void btnChangeBackgroundColorClick();
   void ckFullScreenBlackClick();
+  // Puts every setting back to the program's start and forgets the
+  // remembered ones; the folder shown stays.
+  void btnResetSettingsClick();
 
   // Loads the background picture; raises on failure, keeping the old one.
   void LoadBackground(const QString& path);
@@ -175,6 +178,11 @@ class TMainForm : public QMainWindow {
   QDoubleSpinBox* edtDisplayInterval;  // seconds, past the track bar's end too
   QPushButton* btnChangeBackgroundColor;
   QCheckBox* ckFullScreenBlack;
+  QGroupBox* gbProgram;
+  QLabel* lblLanguage;
+  QComboBox* cbLanguage;  // TLanguageSetting order
+  QLabel* lblLanguageNote;
+  QPushButton* btnResetSettings;
   QLabel* Label1;
 
  protected:
@@ -213,6 +221,7 @@ class TMainForm : public QMainWindow {
   QSettings* FSettings = nullptr;
   TRemembered FRemembered;   // as read at start
   TRemembered FOptionValues;  // as the command line set them
+  TRemembered FDefaults;      // the panel at the program's start, before either
 };
 
 }  // namespace fadrix::app

@@ -44,9 +44,11 @@ void ForEachValue(F&& f) {
   f("background/blackFullScreen", &TRemembered::FullScreenBlack, TRange{});
   f("frame/width", &TRemembered::FrameWidth, FrameWidthRange);
   f("frame/color", &TRemembered::FrameColor, TRange{});
+  f("interface/language", &TRemembered::Language, TRange{});
 }
 
 const char* const StyleOrderNames[] = {"in-order", "random", "fixed"};
+const char* const LanguageNames[] = {"system", "zh", "en"};
 
 // Each kind of value from its text; empty when the text is not one.
 void Parse(const QString& s, std::optional<bool>& out, TRange) {
@@ -72,6 +74,11 @@ void Parse(const QString& s, std::optional<TStyleOrder>& out, TRange) {
     if (s == QLatin1String(StyleOrderNames[i])) out = TStyleOrder(i);
 }
 
+void Parse(const QString& s, std::optional<TLanguageSetting>& out, TRange) {
+  for (int i = 0; i < 3; ++i)
+    if (s == QLatin1String(LanguageNames[i])) out = TLanguageSetting(i);
+}
+
 QVariant Text(bool v) { return v; }
 QVariant Text(int v) { return v; }
 QVariant Text(const QString& v) { return v; }
@@ -83,8 +90,20 @@ QVariant Text(TColor v) {
       .arg(GetBValue(rgb), 2, 16, QLatin1Char('0'));
 }
 QVariant Text(TStyleOrder v) { return QLatin1String(StyleOrderNames[int(v)]); }
+QVariant Text(TLanguageSetting v) { return QLatin1String(LanguageNames[int(v)]); }
 
 }  // namespace
+
+TLanguage LanguageOf(TLanguageSetting setting) {
+  switch (setting) {
+    case TLanguageSetting::lsChinese:
+      return TLanguage::lgChinese;
+    case TLanguageSetting::lsEnglish:
+      return TLanguage::lgEnglish;
+    default:
+      return SystemLanguage();
+  }
+}
 
 TRemembered ReadRemembered(const QSettings& settings, QStringList* ignored) {
   TRemembered values;
@@ -157,6 +176,7 @@ TRemembered PanelValues(const TMainForm& form) {
   v.FullScreenBlack = form.ckFullScreenBlack->isChecked();
   v.FrameWidth = form.edtFrameWidth->value();
   v.FrameColor = f.FrameColor();
+  v.Language = TLanguageSetting(form.cbLanguage->currentIndex());
   return v;
 }
 
@@ -184,6 +204,7 @@ void ApplyToPanel(TMainForm& form, const TRemembered& v, QStringList* ignored) {
   if (v.FullScreenBlack) form.ckFullScreenBlack->setChecked(*v.FullScreenBlack);
   if (v.FrameWidth) form.edtFrameWidth->setValue(*v.FrameWidth);
   if (v.FrameColor) f.SetFrameColor(*v.FrameColor);
+  if (v.Language) form.cbLanguage->setCurrentIndex(int(*v.Language));
   if (v.BgPicture) {
     // Only a plain file: a pipe or a device could hold the start for ever.
     bool loaded = false;

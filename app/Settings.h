@@ -23,6 +23,7 @@
 //   background/blackFullScreen              true|false
 //   frame/width            0..10
 //   frame/color            #rrggbb
+//   interface/language     system|zh|en     from the next start on
 #pragma once
 
 #include <QString>
@@ -37,6 +38,10 @@ class QSettings;
 namespace fadrix::app {
 
 class TMainForm;
+
+// The panel's language choice; --language outranks it for one run.
+enum class TLanguageSetting { lsSystem = 0, lsChinese = 1, lsEnglish = 2 };
+TLanguage LanguageOf(TLanguageSetting setting);
 
 struct TRemembered {
   std::optional<QString> Folder;
@@ -53,6 +58,7 @@ struct TRemembered {
   std::optional<bool> FullScreenBlack;
   std::optional<int> FrameWidth;
   std::optional<TColor> FrameColor;
+  std::optional<TLanguageSetting> Language;
 
   bool operator==(const TRemembered&) const = default;
 };

@@ -204,6 +204,23 @@ void BuildPicturesPage(TMainForm& form) {
   interval->addWidget(form.tbDisplayInterval, 1);
   interval->addWidget(form.edtDisplayInterval);
   p3->addLayout(interval);
+
+  // The program itself: its language and its remembered settings.
+  auto* program = form.gbProgram = new QGroupBox(TMainForm::tr("程序"), page);
+  auto* pg = new QGridLayout(program);
+  form.lblLanguage = new QLabel(TMainForm::tr("语言:"), program);
+  form.cbLanguage = new QComboBox(program);
+  for (const char* item : {QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "跟随系统"),
+                           QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "中文"), "English"})
+    form.cbLanguage->addItem(TMainForm::tr(item));
+  form.lblLanguage->setBuddy(form.cbLanguage);
+  form.lblLanguageNote = new QLabel(TMainForm::tr("(下次启动时生效)"), program);
+  form.btnResetSettings = new QPushButton(TMainForm::tr("恢复默认设置"), program);
+  pg->addWidget(form.lblLanguage, 0, 0);
+  pg->addWidget(form.cbLanguage, 0, 1);
+  pg->addWidget(form.lblLanguageNote, 1, 1);
+  pg->addWidget(form.btnResetSettings, 2, 0, 1, 2);
+  p3->addWidget(program);
   AddPage(form, page, p3, TMainForm::tr("图片"));
 }
 

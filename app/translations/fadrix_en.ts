@@ -240,5 +240,29 @@ libwmf and libemf2svg.</translation>
         <source>选择图片文件夹</source>
         <translation>Choose picture folder</translation>
     </message>
+    <message>
+        <source>程序</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>System language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>(下次启动时生效)</source>
+        <translation>(from the next start on)</translation>
+    </message>
+    <message>
+        <source>恢复默认设置</source>
+        <translation>Restore default settings</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -70,6 +71,7 @@ class SettingsTest : public ::testing::Test {
     v.FullScreenBlack = true;
     v.FrameWidth = 4;
     v.FrameColor = RGB(0xAB, 0xCD, 0xEF);
+    v.Language = TLanguageSetting::lsEnglish;
     return v;
   }
 
@@ -105,6 +107,7 @@ TEST_F(SettingsTest, DamagedValuesAreIgnoredOneByOne) {
       "[placement]\ncenter=false\nstretch=\nproportional=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10)\n"
       "[background]\nmode=4\ncolor=#12345\nblackFullScreen=true\npicture=/no/such/picture.png\n"
       "[frame]\nwidth=-1\ncolor=#00ff00\n"
+      "[interface]\nlanguage=klingon\n"
       "\x01\x02\xff garbage line without equals\n");
   QSettings s(File(), QSettings::IniFormat);
   QStringList ignored;
@@ -116,9 +119,11 @@ TEST_F(SettingsTest, DamagedValuesAreIgnoredOneByOne) {
   EXPECT_EQ(v.BgPicture, QStringLiteral("/no/such/picture.png"));  // its file is the window's to check
   for (const char* key : {"folder", "effect/style", "effect/switching", "effect/overDraw", "timing/step",
                           "timing/delay", "timing/threaded", "timing/displayInterval", "placement/stretch",
-                          "placement/proportional", "background/mode", "background/color", "frame/width"})
+                          "placement/proportional", "background/mode", "background/color", "frame/width",
+                          "interface/language"})
     EXPECT_TRUE(ignored.contains(QLatin1String(key))) << key << " in " << ignored.join(u' ').toStdString();
-  EXPECT_FALSE(v.Style || v.StyleOrder || v.Step || v.Delay || v.IntervalMs || v.BgMode || v.FrameWidth);
+  EXPECT_FALSE(v.Style || v.StyleOrder || v.Step || v.Delay || v.IntervalMs || v.BgMode || v.FrameWidth ||
+               v.Language);
 }
 
 TEST_F(SettingsTest, FirstStartAndResetAreThePlainStart) {
@@ -184,6 +189,7 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     EXPECT_TRUE(form.ckFullScreenBlack->isChecked());
     EXPECT_EQ(f.FrameWidth(), 4);
     EXPECT_EQ(f.FrameColor(), RGB(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(form.cbLanguage->currentIndex(), int(TLanguageSetting::lsEnglish));
     EXPECT_TRUE(Note(form).isEmpty()) << Note(form).toStdString();
     form.edtProgressStep->setValue(9);
   }
@@ -192,6 +198,36 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
   expected.Step = 9;
   EXPECT_EQ(ReadRemembered(s), expected);
   EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
+}
+
+TEST_F(SettingsTest, RestoreButtonGivesThePlainStartAndForgets) {
+  TOptions inFolder;
+  inFolder.Path = Folder();
+  TRemembered plain;
+  {
+    TMainForm form(inFolder, nullptr);
+    plain = PanelValues(form);
+  }
+  {
+    QSettings s(File(), QSettings::IniFormat);
+    WriteRemembered(s, Everything());
+  }
+  {
+    QSettings s(File(), QSettings::IniFormat);
+    TOptions o = inFolder;
+    o.Step = 20;
+    TMainForm form(o, &s);
+    ASSERT_NE(form.Fadrix().BgPicture().Graphic(), nullptr);
+    form.btnResetSettings->click();
+    EXPECT_EQ(PanelValues(form), plain);
+    EXPECT_EQ(form.Fadrix().Step(), 3);
+    EXPECT_EQ(form.Fadrix().BgPicture().Graphic(), nullptr);
+    EXPECT_EQ(form.lblDisplayIntervalValue->text(), QStringLiteral("[ 1.0 秒 ]"));
+    EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("[ #0 ]"));
+  }
+  QSettings s(File(), QSettings::IniFormat);
+  TRemembered expected = plain;
+  EXPECT_EQ(ReadRemembered(s), expected);
 }
 
 TEST_F(SettingsTest, OptionsLastOneRun) {
