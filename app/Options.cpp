@@ -32,8 +32,9 @@ const TOptionName* FindOption(const QString& argument) {
 }
 
 // The parser's list: options first, then "--" and the paths in their order.
-// An unknown dash argument that names an existing path is a path.
-QStringList SortArguments(const QStringList& arguments) {
+// An unknown dash argument that names an existing path is a path. A last
+// option without its value is named in `valueMissing`.
+QStringList SortArguments(const QStringList& arguments, QString* valueMissing) {
   QStringList options{QStringLiteral("DODave")}, paths;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
@@ -51,8 +52,12 @@ QStringList SortArguments(const QStringList& arguments) {
       continue;
     }
     options << a;
-    if (known && known->TakesValue && !a.contains(QLatin1Char('=')) && i + 1 < arguments.size())
-      options << arguments[++i];
+    if (known && known->TakesValue && !a.contains(QLatin1Char('='))) {
+      if (i + 1 < arguments.size())
+        options << arguments[++i];
+      else
+        *valueMissing = a;
+    }
   }
   return options << QStringLiteral("--") << paths;
 }
@@ -60,8 +65,11 @@ QStringList SortArguments(const QStringList& arguments) {
 // The parser with every option, its texts in the language installed now.
 void AddOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(QCoreApplication::translate("Options", "以动画特效逐一展示文件夹中的图片。"));
-  parser.addHelpOption();
-  parser.addVersionOption();
+  // Qt's own help option would offer Qt's options, which the program does not take.
+  parser.addOption({{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+                    QCoreApplication::translate("Options", "显示本帮助。")});
+  parser.addOption({{QStringLiteral("v"), QStringLiteral("version")},
+                    QCoreApplication::translate("Options", "显示版本。")});
   parser.addOptions({
       {QStringLiteral("fullscreen"), QCoreApplication::translate("Options", "以全屏开始。")},
       {QStringLiteral("style"), QCoreApplication::translate("Options", "特效:编号 1 到 176(固定)、random(随机)或 in-order(顺序)。"), QStringLiteral("N")},
@@ -104,9 +112,23 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   AddOptions(parser);
   // "-platform" is one unknown option, not eight.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  if (!parser.parse(SortArguments(arguments))) {
+  QString valueMissing;
+  const bool parsed = parser.parse(SortArguments(arguments, &valueMissing));
+  // The language first: the messages below are told in it.
+  if (parsed && parser.isSet(QStringLiteral("language"))) {
+    const QString l = parser.value(QStringLiteral("language")).trimmed().toLower();
+    if (l == QLatin1String("zh"))
+      FOptions.Language = TLanguage::lgChinese;
+    else if (l == QLatin1String("en"))
+      FOptions.Language = TLanguage::lgEnglish;
+  }
+  if (!parsed || !valueMissing.isEmpty()) {
     FAction = caError;
-    FParserError = parser.errorText();
+    if (parsed) {
+      FBadOption = valueMissing;
+      FValueMissing = true;
+    } else
+      FParserError = parser.errorText();
     return;
   }
   if (parser.isSet(QStringLiteral("help"))) {
@@ -147,15 +169,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   if (isSet("interval") && !(o.IntervalMs = ParseSeconds(value("interval")))) { bad("interval", value("interval")); return; }
   if (isSet("step") && !(o.Step = ParseInt(value("step"), StepRange))) { bad("step", value("step")); return; }
   if (isSet("delay") && !(o.Delay = ParseInt(value("delay"), DelayRange))) { bad("delay", value("delay")); return; }
-  if (isSet("language")) {
-    const QString l = value("language").trimmed().toLower();
-    if (l == QLatin1String("zh"))
-      o.Language = TLanguage::lgChinese;
-    else if (l == QLatin1String("en"))
-      o.Language = TLanguage::lgEnglish;
-    else
-      bad("language", value("language"));
-  }
+  if (isSet("language") && !o.Language) bad("language", value("language"));
 }
 
 TLanguage TCommandLine::Language() const { return FOptions.Language.value_or(SystemLanguage()); }
@@ -172,7 +186,10 @@ QString TCommandLine::VersionText() const {
 
 QString TCommandLine::ErrorText() const {
   QString message = FParserError;
-  if (message.isEmpty()) {
+  if (FValueMissing) {
+    // Qt's text, so that Qt's translations have it.
+    message = QCoreApplication::translate("QCommandLineParser", "Missing value after '%1'.").arg(FBadOption);
+  } else if (message.isEmpty()) {
     QString expected;
     if (FBadOption == QLatin1String("--style"))
       expected = QCoreApplication::translate("Options", "应为特效编号 %1 到 %2、random 或 in-order").arg(StyleRange.Min).arg(StyleRange.Max);

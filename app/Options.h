@@ -77,8 +77,10 @@ class TCommandLine {
  private:
   TAction FAction = caRun;
   TOptions FOptions;
-  // A bad value: the option and what was given; a parser error otherwise.
+  // A bad value: the option and what was given, or that it was given none;
+  // a parser error otherwise.
   QString FBadOption, FBadValue, FParserError;
+  bool FValueMissing = false;
 };
 
 // The language of the user's locale: Chinese where it is Chinese, English

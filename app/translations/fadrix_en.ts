@@ -67,6 +67,21 @@
         <source>%1 的值“%2”无效:%3</source>
         <translation>invalid value “%2” for %1: %3</translation>
     </message>
+    <message>
+        <source>显示本帮助。</source>
+        <translation>Show this help.</translation>
+    </message>
+    <message>
+        <source>显示版本。</source>
+        <translation>Show the version.</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>fadrix::app::TMainForm</name>

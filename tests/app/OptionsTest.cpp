@@ -112,7 +112,9 @@ TEST(Options, BadValuesAreOneLineNamingTheOption) {
       {{"--delay", "-5"}, "--delay"},
       {{"--language", "fr"}, "--language"},
       {{"--language", "zh\nen"}, "--language"},
-      {{"--step"}, "step"},  // no value
+      {{"--step"}, "--step"},  // no value
+      {{"/photos", "--interval"}, "--interval"},
+      {{"--help-all"}, "help-all"},  // Qt's options are not the program's
       {{"--bogus"}, "bogus"},
       {{"-platform", "offscreen"}, "platform"},  // a Qt option is no option of ours
   };
@@ -144,6 +146,15 @@ TEST(Options, ErrorAndHelpFollowTheLanguage) {
   }
   EXPECT_TRUE(englishHelp.contains(QStringLiteral("Start in full screen."))) << englishHelp.toStdString();
   EXPECT_TRUE(chineseHelp.contains(QStringLiteral("以全屏开始。"))) << chineseHelp.toStdString();
+}
+
+TEST(Options, MessagesAreInTheLanguageAskedForWhereverItStands) {
+  InstallLanguage(TLanguage::lgEnglish);  // as the user's system would give
+  const TCommandLine line({QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("--language"),
+                           QStringLiteral("zh")});
+  ASSERT_EQ(line.Action(), TCommandLine::caError);
+  EXPECT_EQ(line.Language(), TLanguage::lgChinese);
+  InstallLanguage(TLanguage::lgChinese);
 }
 
 TEST(Options, HelpAndVersionComeBeforeEverythingElse) {
