@@ -7,7 +7,6 @@
 // Without a path a splash window plays first. Qt reads none of the arguments
 // (see CommandLine.h), only its environment.
 #include <QApplication>
-#include <QFileInfo>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -87,10 +86,6 @@ void QuitOnSignals(QObject* parent) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
-// The settings file, unless it is far too big to be ours: then it is left
-// unread, and replaced when the program ends.
-constexpr qint64 MaxSettingsBytes = 1 << 20;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,10 +108,11 @@ int main(int argc, char** argv) {
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");
-  fadrix::app::TOptions startOptions = options;
-  if (QFileInfo(settingsPath).size() > MaxSettingsBytes) startOptions.ResetSettings = true;
+  if (fadrix::app::PutAsideUnusableSettings(settingsPath))
+    std::fprintf(stderr, "DODave: %s is no settings file; moved aside to %s.unused\n", qPrintable(settingsPath),
+                 qPrintable(settingsPath));
   QSettings settings(settingsPath, QSettings::IniFormat);
-  if (startOptions.ResetSettings) settings.clear();
+  if (options.ResetSettings) settings.clear();
   // The windows read their texts as they are built.
   const fadrix::app::TRemembered remembered = fadrix::app::ReadRemembered(settings);
   fadrix::app::InstallLanguage(options.Language ? *options.Language
@@ -127,7 +123,7 @@ int main(int argc, char** argv) {
   auto splash = fadrix::app::ShowSplash(options.PlaysSplash() ? QStringList() : arguments);
   int result;
   {
-    fadrix::app::TMainForm form(startOptions, &settings);
+    fadrix::app::TMainForm form(options, &settings);
     splash.reset();
     form.show();
     result = app.exec();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
@@ -22,6 +23,7 @@ namespace {
 constexpr TRange StyleOrNoneRange{0, StyleRange.Max};
 constexpr TRange BgModeRange{int(bmNone), int(bmCentered)};
 constexpr qsizetype MaxPathLength = 4096;
+constexpr qint64 MaxSettingsBytes = 1 << 20;
 
 // Every remembered value: its key, its member, and for numbers its range.
 template <typename F>
@@ -103,6 +105,15 @@ TLanguage LanguageOf(TLanguageSetting setting) {
     default:
       return SystemLanguage();
   }
+}
+
+bool PutAsideUnusableSettings(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return false;
+  if (info.isFile() && info.size() <= MaxSettingsBytes) return false;
+  const QString aside = path + QStringLiteral(".unused");
+  QFile::remove(aside);
+  return QFile::rename(path, aside);
 }
 
 TRemembered ReadRemembered(const QSettings& settings, QStringList* ignored) {

@@ -63,6 +63,12 @@ struct TRemembered {
   bool operator==(const TRemembered&) const = default;
 };
 
+// A settings file far too big to be ours, or no plain file at all (a pipe
+// would hold the start for ever), is renamed to PATH.unused before QSettings
+// reads it, so the program starts afresh and the file is kept. True when it
+// was moved.
+bool PutAsideUnusableSettings(const QString& path);
+
 // Reads what `settings` holds. Every key whose value cannot be used is left
 // out and named in `ignored`; a file that cannot be parsed at all gives
 // nothing and the key "*".

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "app/ErrorReport.h"
 #include "app/MainForm.h"
@@ -124,6 +127,25 @@ TEST_F(SettingsTest, DamagedValuesAreIgnoredOneByOne) {
     EXPECT_TRUE(ignored.contains(QLatin1String(key))) << key << " in " << ignored.join(u' ').toStdString();
   EXPECT_FALSE(v.Style || v.StyleOrder || v.Step || v.Delay || v.IntervalMs || v.BgMode || v.FrameWidth ||
                v.Language);
+}
+
+TEST_F(SettingsTest, FilesThatCannotBeSettingsArePutAsideUnread) {
+  EXPECT_FALSE(PutAsideUnusableSettings(File()));  // none yet
+  WriteFile("[timing]\nstep=7\n");
+  EXPECT_FALSE(PutAsideUnusableSettings(File()));
+  EXPECT_TRUE(QFile::exists(File()));
+
+  WriteFile(QByteArray(2 << 20, 'x'));
+  EXPECT_TRUE(PutAsideUnusableSettings(File()));
+  EXPECT_FALSE(QFile::exists(File()));
+  EXPECT_EQ(QFileInfo(File() + QStringLiteral(".unused")).size(), 2 << 20);
+
+  ASSERT_EQ(::mkfifo(QFile::encodeName(File()).constData(), 0600), 0);  // reading it would wait for ever
+  EXPECT_TRUE(PutAsideUnusableSettings(File()));
+  EXPECT_FALSE(QFileInfo::exists(File()));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), File()));
+  EXPECT_TRUE(PutAsideUnusableSettings(File()));
+  EXPECT_FALSE(QFileInfo::exists(File()));
 }
 
 TEST_F(SettingsTest, FirstStartAndResetAreThePlainStart) {
