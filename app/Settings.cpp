@@ -32,6 +32,7 @@ void ForEachValue(F&& f) {
   f("effect/style", &TRemembered::Style, StyleOrNoneRange);
   f("effect/switching", &TRemembered::StyleOrder, TRange{});
   f("effect/overDraw", &TRemembered::OverDraw, TRange{});
+  f("effect/composeAtDisplaySize", &TRemembered::ComposeAtDisplaySize, TRange{});
   f("timing/step", &TRemembered::Step, StepRange);
   f("timing/delay", &TRemembered::Delay, DelayRange);
   f("timing/exactTiming", &TRemembered::ExactTiming, TRange{});
@@ -173,6 +174,7 @@ TRemembered PanelValues(const TMainForm& form) {
   v.Style = f.Style();
   v.StyleOrder = TStyleOrder(form.rgStyleControlItems->checkedId());
   v.OverDraw = form.ckOverDraw->isChecked();
+  v.ComposeAtDisplaySize = form.ckComposeAtDisplaySize->isChecked();
   v.Step = form.edtProgressStep->value();
   v.Delay = form.edtProgressDelay->value();
   v.ExactTiming = form.ckExactTiming->isChecked();
@@ -199,6 +201,7 @@ void ApplyToPanel(TMainForm& form, const TRemembered& v, QStringList* ignored) {
   }
   if (v.StyleOrder) form.rgStyleControlItems->button(int(*v.StyleOrder))->setChecked(true);
   if (v.OverDraw) form.ckOverDraw->setChecked(*v.OverDraw);
+  if (v.ComposeAtDisplaySize) form.ckComposeAtDisplaySize->setChecked(*v.ComposeAtDisplaySize);
   if (v.Step) form.edtProgressStep->setValue(*v.Step);
   if (v.Delay) form.edtProgressDelay->setValue(*v.Delay);
   if (v.ExactTiming) form.ckExactTiming->setChecked(*v.ExactTiming);

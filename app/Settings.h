@@ -12,6 +12,7 @@
 //   effect/style           0..176           0: none chosen
 //   effect/switching       in-order|random|fixed
 //   effect/overDraw        true|false
+//   effect/composeAtDisplaySize             true|false
 //   timing/step            1..25
 //   timing/delay           5..1000          ms
 //   timing/exactTiming, timing/threaded     true|false
@@ -48,6 +49,7 @@ struct TRemembered {
   std::optional<int> Style;
   std::optional<TStyleOrder> StyleOrder;
   std::optional<bool> OverDraw;
+  std::optional<bool> ComposeAtDisplaySize;
   std::optional<int> Step, Delay;
   std::optional<bool> ExactTiming, Threaded;
   std::optional<int> IntervalMs;

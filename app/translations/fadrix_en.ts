@@ -279,5 +279,9 @@ libwmf and libemf2svg.</translation>
         <source>恢复默认设置</source>
         <translation>Restore default settings</translation>
     </message>
+    <message>
+        <source>按显示尺寸合成</source>
+        <translation>Compose at display size</translation>
+    </message>
 </context>
 </TS>

@@ -60,6 +60,7 @@ class SettingsTest : public ::testing::Test {
     v.Style = 52;
     v.StyleOrder = TStyleOrder::soFixed;
     v.OverDraw = false;
+    v.ComposeAtDisplaySize = true;
     v.Step = 7;
     v.Delay = 120;
     v.ExactTiming = false;
@@ -194,6 +195,7 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("[ #52 ]"));
     EXPECT_EQ(form.rgStyleControlItems->checkedId(), int(TStyleOrder::soFixed));
     EXPECT_FALSE(f.OverDraw());
+    EXPECT_TRUE(f.ComposeAtDisplaySize());
     EXPECT_EQ(f.Step(), 7);
     EXPECT_EQ(form.edtProgressStep->value(), 7);
     EXPECT_EQ(f.Delay(), 120);
