@@ -6,6 +6,9 @@
 // of the folder shown last, or of the Photos folder beside the program.
 // Without a path a splash window plays first. Qt reads none of the arguments
 // (see CommandLine.h), only its environment.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -13,8 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
@@ -109,8 +110,8 @@ int main(int argc, char** argv) {
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");
   if (fadrix::app::PutAsideUnusableSettings(settingsPath))
-    std::fprintf(stderr, "DODave: %s is no settings file; moved aside to %s.unused\n", qPrintable(settingsPath),
-                 qPrintable(settingsPath));
+    std::fprintf(stderr, "DODave: %s is no settings file; moved aside to %s.unused\n",
+                 qPrintable(settingsPath), qPrintable(settingsPath));
   QSettings settings(settingsPath, QSettings::IniFormat);
   if (options.ResetSettings) settings.clear();
   // The windows read their texts as they are built.

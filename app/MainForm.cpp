@@ -13,20 +13,20 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QSettings>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -321,12 +321,11 @@ void TMainForm::ApplyStartSettings(const TOptions& options, QStringList& ignored
 void TMainForm::ShowControlSettings() {
   const TFadrix& f = Fadrix();
   // The handlers would only write the same values back.
-  QObject* const panel[] = {cbStyle,          rbProgressAuto,   rbProgressManual,
-                            edtProgressStep,  edtProgressDelay, ckExactTiming,
-                            ckThreaded,       tbProgress,       ckOverDraw,
-                            ckComposeAtDisplaySize, ckCenter,   ckStretch,
-                            ckProportional,   cbBackgroundMode, edtFrameWidth,
-                            tbDisplayInterval, edtDisplayInterval};
+  QObject* const panel[] = {cbStyle,           rbProgressAuto,         rbProgressManual, edtProgressStep,
+                            edtProgressDelay,  ckExactTiming,          ckThreaded,       tbProgress,
+                            ckOverDraw,        ckComposeAtDisplaySize, ckCenter,         ckStretch,
+                            ckProportional,    cbBackgroundMode,       edtFrameWidth,    tbDisplayInterval,
+                            edtDisplayInterval};
   std::vector<QSignalBlocker> blockers;
   blockers.reserve(std::size(panel));
   for (QObject* widget : panel) blockers.emplace_back(widget);
@@ -512,7 +511,8 @@ void TMainForm::edtDisplayIntervalChange() {
   lblDisplayIntervalValue->setText(DisplayIntervalText(Timer->interval()));
   // Past its end the track bar stays there.
   const QSignalBlocker blocker(tbDisplayInterval);
-  tbDisplayInterval->setValue(std::clamp(Timer->interval(), IntervalSliderRange.Min, IntervalSliderRange.Max));
+  tbDisplayInterval->setValue(
+      std::clamp(Timer->interval(), IntervalSliderRange.Min, IntervalSliderRange.Max));
 }
 
 void TMainForm::cbBackgroundModeChange() {

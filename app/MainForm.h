@@ -221,7 +221,7 @@ class TMainForm : public QMainWindow {
   QString FBgPicturePath;
   std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
   QSettings* FSettings = nullptr;
-  TRemembered FRemembered;   // as read at start
+  TRemembered FRemembered;    // as read at start
   TRemembered FOptionValues;  // as the command line set them
   TRemembered FDefaults;      // the panel at the program's start, before either
 };

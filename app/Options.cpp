@@ -17,9 +17,9 @@ struct TOptionName {
 
 // Every option the program knows, Qt's help and version among them.
 constexpr TOptionName KnownOptions[] = {
-    {"h", false},          {"?", false},         {"help", false},          {"v", false},
-    {"version", false},    {"fullscreen", false}, {"style", true},          {"interval", true},
-    {"step", true},        {"delay", true},       {"no-splash", false},     {"reset-settings", false},
+    {"h", false},       {"?", false},          {"help", false},      {"v", false},
+    {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
+    {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
     {"language", true},
 };
 
@@ -62,27 +62,29 @@ QStringList SortArguments(const QStringList& arguments, QString* valueMissing) {
   return options << QStringLiteral("--") << paths;
 }
 
-// The parser with every option, its texts in the language installed now.
-void AddOptions(QCommandLineParser& parser) {
-  parser.setApplicationDescription(QCoreApplication::translate("Options", "以动画特效逐一展示文件夹中的图片。"));
+}  // namespace
+
+void TCommandLine::AddOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(tr("以动画特效逐一展示文件夹中的图片。"));
   // Qt's own help option would offer Qt's options, which the program does not take.
-  parser.addOption({{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
-                    QCoreApplication::translate("Options", "显示本帮助。")});
-  parser.addOption({{QStringLiteral("v"), QStringLiteral("version")},
-                    QCoreApplication::translate("Options", "显示版本。")});
+  parser.addOption({{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")}, tr("显示本帮助。")});
+  parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, tr("显示版本。")});
   parser.addOptions({
-      {QStringLiteral("fullscreen"), QCoreApplication::translate("Options", "以全屏开始。")},
-      {QStringLiteral("style"), QCoreApplication::translate("Options", "特效:编号 1 到 176(固定)、random(随机)或 in-order(顺序)。"), QStringLiteral("N")},
-      {QStringLiteral("interval"), QCoreApplication::translate("Options", "展示间隔,0.5 到 3600 秒。"), QStringLiteral("SECONDS")},
-      {QStringLiteral("step"), QCoreApplication::translate("Options", "每帧步骤 (%),1 到 25。"), QStringLiteral("N")},
-      {QStringLiteral("delay"), QCoreApplication::translate("Options", "帧间隔 (ms),5 到 1000。"), QStringLiteral("MS")},
-      {QStringLiteral("no-splash"), QCoreApplication::translate("Options", "不显示启动画面。")},
-      {QStringLiteral("reset-settings"), QCoreApplication::translate("Options", "忘记保存的设置,以默认设置开始。")},
-      {QStringLiteral("language"), QCoreApplication::translate("Options", "界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
+      {QStringLiteral("fullscreen"), tr("以全屏开始。")},
+      {QStringLiteral("style"), tr("特效:编号 1 到 176(固定)、random(随机)或 in-order(顺序)。"),
+       QStringLiteral("N")},
+      {QStringLiteral("interval"), tr("展示间隔,0.5 到 3600 秒。"), QStringLiteral("SECONDS")},
+      {QStringLiteral("step"), tr("每帧步骤 (%),1 到 25。"), QStringLiteral("N")},
+      {QStringLiteral("delay"), tr("帧间隔 (ms),5 到 1000。"), QStringLiteral("MS")},
+      {QStringLiteral("no-splash"), tr("不显示启动画面。")},
+      {QStringLiteral("reset-settings"), tr("忘记保存的设置,以默认设置开始。")},
+      {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
   });
-  parser.addPositionalArgument(QStringLiteral("folder"), QCoreApplication::translate("Options", "图片文件夹,或一张图片(先展示它)。"),
+  parser.addPositionalArgument(QStringLiteral("folder"), tr("图片文件夹,或一张图片(先展示它)。"),
                                QStringLiteral("[FOLDER|PICTURE]"));
 }
+
+namespace {
 
 std::optional<int> ParseInt(const QString& text, TRange range) {
   bool ok = false;
@@ -166,9 +168,18 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
       return;
     }
   }
-  if (isSet("interval") && !(o.IntervalMs = ParseSeconds(value("interval")))) { bad("interval", value("interval")); return; }
-  if (isSet("step") && !(o.Step = ParseInt(value("step"), StepRange))) { bad("step", value("step")); return; }
-  if (isSet("delay") && !(o.Delay = ParseInt(value("delay"), DelayRange))) { bad("delay", value("delay")); return; }
+  if (isSet("interval") && !(o.IntervalMs = ParseSeconds(value("interval")))) {
+    bad("interval", value("interval"));
+    return;
+  }
+  if (isSet("step") && !(o.Step = ParseInt(value("step"), StepRange))) {
+    bad("step", value("step"));
+    return;
+  }
+  if (isSet("delay") && !(o.Delay = ParseInt(value("delay"), DelayRange))) {
+    bad("delay", value("delay"));
+    return;
+  }
   if (isSet("language") && !o.Language) bad("language", value("language"));
 }
 
@@ -192,16 +203,16 @@ QString TCommandLine::ErrorText() const {
   } else if (message.isEmpty()) {
     QString expected;
     if (FBadOption == QLatin1String("--style"))
-      expected = QCoreApplication::translate("Options", "应为特效编号 %1 到 %2、random 或 in-order").arg(StyleRange.Min).arg(StyleRange.Max);
+      expected = tr("应为特效编号 %1 到 %2、random 或 in-order").arg(StyleRange.Min).arg(StyleRange.Max);
     else if (FBadOption == QLatin1String("--interval"))
-      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的秒数").arg(QStringLiteral("0.5")).arg(IntervalRange.Max / 1000);
+      expected = tr("应为 %1 到 %2 之间的秒数").arg(QStringLiteral("0.5")).arg(IntervalRange.Max / 1000);
     else if (FBadOption == QLatin1String("--step"))
-      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的整数").arg(StepRange.Min).arg(StepRange.Max);
+      expected = tr("应为 %1 到 %2 之间的整数").arg(StepRange.Min).arg(StepRange.Max);
     else if (FBadOption == QLatin1String("--delay"))
-      expected = QCoreApplication::translate("Options", "应为 %1 到 %2 之间的毫秒数").arg(DelayRange.Min).arg(DelayRange.Max);
+      expected = tr("应为 %1 到 %2 之间的毫秒数").arg(DelayRange.Min).arg(DelayRange.Max);
     else
-      expected = QCoreApplication::translate("Options", "应为 zh 或 en");
-    message = QCoreApplication::translate("Options", "%1 的值“%2”无效:%3").arg(FBadOption, FBadValue, expected);
+      expected = tr("应为 zh 或 en");
+    message = tr("%1 的值“%2”无效:%3").arg(FBadOption, FBadValue, expected);
   }
   // One line, whatever the value held.
   message.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -14,9 +14,12 @@
 // and the remembered settings.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QCommandLineParser;
 
 namespace fadrix::app {
 
@@ -25,9 +28,9 @@ struct TRange {
   constexpr bool Contains(long long v) const { return v >= Min && v <= Max; }
 };
 
-inline constexpr TRange StyleRange{1, 176};            // a fixed effect
-inline constexpr TRange StepRange{1, 25};              // percent per frame
-inline constexpr TRange DelayRange{5, 1000};           // ms between frames
+inline constexpr TRange StyleRange{1, 176};   // a fixed effect
+inline constexpr TRange StepRange{1, 25};     // percent per frame
+inline constexpr TRange DelayRange{5, 1000};  // ms between frames
 inline constexpr TRange FrameWidthRange{0, 10};
 inline constexpr TRange IntervalSliderRange{500, 9500};  // ms, the track bar
 inline constexpr TRange IntervalRange{500, 3600000};     // ms, the spin box: 0.5 s to one hour
@@ -39,7 +42,7 @@ enum class TStyleOrder { soInOrder = 0, soRandom = 1, soFixed = 2 };
 enum class TLanguage { lgChinese, lgEnglish };
 
 struct TOptions {
-  QString Path;                           // a folder or a picture; empty when none is given
+  QString Path;  // a folder or a picture; empty when none is given
   bool FullScreen = false;
   std::optional<int> Style;               // a fixed effect, StyleRange
   std::optional<TStyleOrder> StyleOrder;  // soFixed with Style
@@ -56,6 +59,8 @@ struct TOptions {
 };
 
 class TCommandLine {
+  Q_DECLARE_TR_FUNCTIONS(Options)
+
  public:
   enum TAction { caRun, caHelp, caVersion, caError };
 
@@ -75,6 +80,9 @@ class TCommandLine {
   QString ErrorText() const;  // one line
 
  private:
+  // Every option, its texts in the language installed now.
+  static void AddOptions(QCommandLineParser& parser);
+
   TAction FAction = caRun;
   TOptions FOptions;
   // A bad value: the option and what was given, or that it was given none;

@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLocale>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -154,8 +154,10 @@ void BuildLayoutPage(TMainForm& form) {
 
   form.lblBackgroundMode = new QLabel(TMainForm::tr("方式:"));
   form.cbBackgroundMode = new QComboBox;
-  for (const char* item : {QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "无"), QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "瓦片"),
-                           QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "拉伸"), QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "居中")})
+  for (const char* item : {QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "无"),
+                           QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "瓦片"),
+                           QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "拉伸"),
+                           QT_TRANSLATE_NOOP("fadrix::app::TMainForm", "居中")})
     form.cbBackgroundMode->addItem(TMainForm::tr(item));
   form.lblBackgroundMode->setBuddy(form.cbBackgroundMode);
   form.btnChangeBackground = new QPushButton(TMainForm::tr("修改背景..."));
@@ -191,8 +193,7 @@ void BuildPicturesPage(TMainForm& form) {
   form.lblDisplayInterval = new QLabel(TMainForm::tr("展示间隔:"), page);
   form.lblDisplayIntervalValue = new QLabel(DisplayIntervalText(1000), page);
   p3->addLayout(CaptionRow(form.lblDisplayInterval, form.lblDisplayIntervalValue));
-  form.tbDisplayInterval =
-      TrackBar(page, IntervalSliderRange.Min, IntervalSliderRange.Max, 500, 500, 500);
+  form.tbDisplayInterval = TrackBar(page, IntervalSliderRange.Min, IntervalSliderRange.Max, 500, 500, 500);
   form.tbDisplayInterval->setValue(1000);
   // Beside the track bar, for the intervals past its end.
   form.edtDisplayInterval = new QDoubleSpinBox(page);

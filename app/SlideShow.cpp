@@ -47,7 +47,8 @@ void TSlideShow::OpenFolder(const QString& NewFolder, const QString& firstName) 
 }
 
 int TSlideShow::DrawIndex() {
-  if (const int first = int(FFileNames.indexOf(std::exchange(FFirstName, QString()))); first >= 0) return first;
+  if (const int first = int(FFileNames.indexOf(std::exchange(FFirstName, QString()))); first >= 0)
+    return first;
   const int count = int(FFileNames.size());
   int i = Random(count);
   if (count >= 2)

@@ -2,24 +2,24 @@
 // cycle, the mended handling of unreadable pictures, full-screen mode.
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QMimeData>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,7 +169,8 @@ TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
   } const cases[] = {
       {TLanguage::lgEnglish, QLocale::c(), 9500, "[ 1.0 Seconds ]", "[ 9.5 Seconds ]"},
       {TLanguage::lgEnglish, QLocale::c(), 2500, "[ 1.0 Seconds ]", "[ 2.5 Seconds ]"},
-      {TLanguage::lgEnglish, QLocale(QLocale::German, QLocale::Germany), 9500, "[ 1,0 Seconds ]", "[ 9,5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale(QLocale::German, QLocale::Germany), 9500, "[ 1,0 Seconds ]",
+       "[ 9,5 Seconds ]"},
       {TLanguage::lgChinese, QLocale::c(), 9500, "[ 1.0 秒 ]", "[ 9.5 秒 ]"},
       {TLanguage::lgChinese, QLocale(QLocale::German, QLocale::Germany), 2500, "[ 1,0 秒 ]", "[ 2,5 秒 ]"},
   };
@@ -604,11 +605,42 @@ TEST_F(MainFormTest, ChineseTextsAreTheOriginalOnes) {
   InstallLanguage(TLanguage::lgChinese);  // and back
   TMainForm form({folder.Path()});
   const QStringList texts = PanelTexts(form);
-  for (const char* text : {"相册特效", "选择图片文件夹", "特效选择", "特效:", "[ #0 ]", "特效切换", "顺序", "随机",
-                           "固定", "过程控制", "自动", "步骤 (%):", "间隔 (ms):", "保持准确定时", "使用独立线程",
-                           "手动", "布局", " 图片位置", "居中", "拉伸/收缩", "保持长宽比", "背景", "方式:", "无", "瓦片",
-                           "拉伸", "修改背景...", "边框", "宽度:", "修改颜色...", "图片", "选择图片文件夹...",
-                           "Over Draw Images (same size only)", "展示间隔:", "[ 1.0 秒 ]", "鸣谢"})
+  for (const char* text : {"相册特效",
+                           "选择图片文件夹",
+                           "特效选择",
+                           "特效:",
+                           "[ #0 ]",
+                           "特效切换",
+                           "顺序",
+                           "随机",
+                           "固定",
+                           "过程控制",
+                           "自动",
+                           "步骤 (%):",
+                           "间隔 (ms):",
+                           "保持准确定时",
+                           "使用独立线程",
+                           "手动",
+                           "布局",
+                           " 图片位置",
+                           "居中",
+                           "拉伸/收缩",
+                           "保持长宽比",
+                           "背景",
+                           "方式:",
+                           "无",
+                           "瓦片",
+                           "拉伸",
+                           "修改背景...",
+                           "边框",
+                           "宽度:",
+                           "修改颜色...",
+                           "图片",
+                           "选择图片文件夹...",
+                           "Over Draw Images (same size only)",
+                           "展示间隔:",
+                           "[ 1.0 秒 ]",
+                           "鸣谢"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 }
 

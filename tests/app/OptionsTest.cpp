@@ -28,9 +28,8 @@ TEST(Options, GoodValuesAreRead) {
       {{}, {}},
       {{"/photos"}, with([](TOptions& o) { o.Path = "/photos"; })},
       {{"/a", "/b"}, with([](TOptions& o) { o.Path = "/a"; })},
-      {{"--fullscreen", "--no-splash", "--reset-settings"}, with([](TOptions& o) {
-         o.FullScreen = o.NoSplash = o.ResetSettings = true;
-       })},
+      {{"--fullscreen", "--no-splash", "--reset-settings"},
+       with([](TOptions& o) { o.FullScreen = o.NoSplash = o.ResetSettings = true; })},
       {{"--style", "52"}, with([](TOptions& o) {
          o.Style = 52;
          o.StyleOrder = TStyleOrder::soFixed;
@@ -134,7 +133,9 @@ TEST(Options, BadValuesAreOneLineNamingTheOption) {
 TEST(Options, ErrorAndHelpFollowTheLanguage) {
   const TCommandLine bad({QStringLiteral("--step"), QStringLiteral("30")});
   InstallLanguage(TLanguage::lgEnglish);
-  EXPECT_EQ(bad.ErrorText(), QStringLiteral("DODave: invalid value \u201c30\u201d for --step: expected a whole number from 1 to 25"));
+  EXPECT_EQ(bad.ErrorText(),
+            QStringLiteral(
+                "DODave: invalid value \u201c30\u201d for --step: expected a whole number from 1 to 25"));
   const QString englishHelp = TCommandLine({}).HelpText();
   InstallLanguage(TLanguage::lgChinese);
   EXPECT_EQ(bad.ErrorText(), QStringLiteral("DODave: --step 的值“30”无效:应为 1 到 25 之间的整数"));
@@ -150,8 +151,8 @@ TEST(Options, ErrorAndHelpFollowTheLanguage) {
 
 TEST(Options, MessagesAreInTheLanguageAskedForWhereverItStands) {
   InstallLanguage(TLanguage::lgEnglish);  // as the user's system would give
-  const TCommandLine line({QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("--language"),
-                           QStringLiteral("zh")});
+  const TCommandLine line(
+      {QStringLiteral("--delay"), QStringLiteral("3"), QStringLiteral("--language"), QStringLiteral("zh")});
   ASSERT_EQ(line.Action(), TCommandLine::caError);
   EXPECT_EQ(line.Language(), TLanguage::lgChinese);
   InstallLanguage(TLanguage::lgChinese);

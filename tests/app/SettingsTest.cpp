@@ -1,6 +1,7 @@
 // The remembered settings: a round trip through the file, damaged files read
 // value by value, a reset, and the window starting from them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,8 +18,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sys/stat.h>
 
 #include "app/ErrorReport.h"
 #include "app/MainForm.h"
@@ -121,10 +120,10 @@ TEST_F(SettingsTest, DamagedValuesAreIgnoredOneByOne) {
   EXPECT_EQ(v.FullScreenBlack, true);
   EXPECT_EQ(v.FrameColor, RGB(0, 0xFF, 0));
   EXPECT_EQ(v.BgPicture, QStringLiteral("/no/such/picture.png"));  // its file is the window's to check
-  for (const char* key : {"folder", "effect/style", "effect/switching", "effect/overDraw", "timing/step",
-                          "timing/delay", "timing/threaded", "timing/displayInterval", "placement/stretch",
-                          "placement/proportional", "background/mode", "background/color", "frame/width",
-                          "interface/language"})
+  for (const char* key :
+       {"folder", "effect/style", "effect/switching", "effect/overDraw", "timing/step", "timing/delay",
+        "timing/threaded", "timing/displayInterval", "placement/stretch", "placement/proportional",
+        "background/mode", "background/color", "frame/width", "interface/language"})
     EXPECT_TRUE(ignored.contains(QLatin1String(key))) << key << " in " << ignored.join(u' ').toStdString();
   EXPECT_FALSE(v.Style || v.StyleOrder || v.Step || v.Delay || v.IntervalMs || v.BgMode || v.FrameWidth ||
                v.Language);
