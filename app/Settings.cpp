@@ -170,7 +170,8 @@ void KeepRemembered(TRemembered& now, const TRemembered& before, const TRemember
 TRemembered PanelValues(const TMainForm& form) {
   const TFadrix& f = form.Fadrix();
   TRemembered v;
-  if (!form.Folder().isEmpty()) v.Folder = form.Folder();
+  // Absolute: the next start may be made from another folder.
+  if (!form.Folder().isEmpty()) v.Folder = QFileInfo(form.Folder()).absoluteFilePath();
   v.Style = f.Style();
   v.StyleOrder = TStyleOrder(form.rgStyleControlItems->checkedId());
   v.OverDraw = form.ckOverDraw->isChecked();

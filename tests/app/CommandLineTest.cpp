@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,8 +94,12 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
       << "the picture of the folder \"-reverse\" did not come";
   EXPECT_EQ(app.state(), QProcess::Running);
 
+  // Ended as a session ends it, it keeps the folder for the next start.
   app.terminate();
-  if (!app.waitForFinished(5000)) app.kill();
+  EXPECT_TRUE(app.waitForFinished(5000));
+  if (app.state() != QProcess::NotRunning) app.kill();
+  const QSettings remembered(work.filePath(QStringLiteral("config/Fadrix/DODave.conf")), QSettings::IniFormat);
+  EXPECT_EQ(remembered.value(QStringLiteral("folder")).toString(), work.filePath(QStringLiteral("-reverse")));
   xvfb.terminate();
   xvfb.waitForFinished(5000);
 }
