@@ -98,7 +98,8 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
   app.terminate();
   EXPECT_TRUE(app.waitForFinished(5000));
   if (app.state() != QProcess::NotRunning) app.kill();
-  const QSettings remembered(work.filePath(QStringLiteral("config/Fadrix/DODave.conf")), QSettings::IniFormat);
+  const QSettings remembered(work.filePath(QStringLiteral("config/Fadrix/DODave.conf")),
+                             QSettings::IniFormat);
   EXPECT_EQ(remembered.value(QStringLiteral("folder")).toString(), work.filePath(QStringLiteral("-reverse")));
   xvfb.terminate();
   xvfb.waitForFinished(5000);
