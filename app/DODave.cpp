@@ -5,11 +5,14 @@
 // Shows the pictures of FOLDER (or of PICTURE's folder, that one first), or
 // of the folder shown last, or of the Photos folder beside the program.
 // Without a path a splash window plays first. Qt reads none of the arguments
-// (see CommandLine.h), only its environment.
+// (see CommandLine.h), only its environment. --frame-log FILE writes a line
+// for every frame of the slideshow that reaches the screen
+// (control/FrameLog.h).
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -19,6 +22,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
+#include "app/FadrixWindow.h"
 #include "app/Language.h"
 #include "app/MainForm.h"
 #include "app/Options.h"
@@ -120,12 +124,24 @@ int main(int argc, char** argv) {
                                                 : fadrix::app::LanguageOf(remembered.Language.value_or(
                                                       fadrix::app::TLanguageSetting::lsSystem)));
 
+  // A log that cannot be opened is told; the show goes on without it.
+  std::shared_ptr<fadrix::TFrameLog> frameLog;
+  if (!options.FrameLog.isEmpty()) {
+    try {
+      frameLog = std::make_shared<fadrix::TFrameLog>(QFile::encodeName(options.FrameLog).toStdString());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "DODave: %s\n", e.what());
+    }
+  }
+
   // The splash plays only without arguments: hand it those that skip it.
   auto splash = fadrix::app::ShowSplash(options.PlaysSplash() ? QStringList() : arguments);
   int result;
   {
     fadrix::app::TMainForm form(options, &settings);
     splash.reset();
+    if (frameLog)
+      for (auto* window : form.findChildren<fadrix::app::TFadrixWindow*>()) window->SetFrameLog(frameLog);
     form.show();
     result = app.exec();
   }

@@ -75,6 +75,10 @@
         <source>显示版本。</source>
         <translation>Show the version.</translation>
     </message>
+    <message>
+        <source>为显示的每一帧在 FILE 中写一行(用于测量)。</source>
+        <translation>Write a line to FILE for every frame shown (for measuring).</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -54,6 +54,10 @@ TEST(Options, GoodValuesAreRead) {
       {{"--delay", "1000"}, with([](TOptions& o) { o.Delay = 1000; })},
       {{"--language", "zh"}, with([](TOptions& o) { o.Language = TLanguage::lgChinese; })},
       {{"--language", "EN"}, with([](TOptions& o) { o.Language = TLanguage::lgEnglish; })},
+      {{"--frame-log", "log.txt", "/photos"}, with([](TOptions& o) {
+         o.FrameLog = "log.txt";
+         o.Path = "/photos";
+       })},
       // A path that starts with a dash, named as it stands or after "--".
       {{dashed}, with([&](TOptions& o) { o.Path = dashed; })},
       {{"--step", "4", dashed}, with([&](TOptions& o) {
@@ -84,6 +88,7 @@ TEST(Options, GoodValuesAreRead) {
     EXPECT_EQ(o.NoSplash, e.NoSplash);
     EXPECT_EQ(o.ResetSettings, e.ResetSettings);
     EXPECT_EQ(o.Language, e.Language);
+    EXPECT_EQ(o.FrameLog, e.FrameLog);
   }
 }
 
@@ -112,6 +117,7 @@ TEST(Options, BadValuesAreOneLineNamingTheOption) {
       {{"--language", "fr"}, "--language"},
       {{"--language", "zh\nen"}, "--language"},
       {{"--step"}, "--step"},  // no value
+      {{"--frame-log"}, "--frame-log"},
       {{"/photos", "--interval"}, "--interval"},
       {{"--help-all"}, "help-all"},  // Qt's options are not the program's
       {{"--bogus"}, "bogus"},
@@ -173,6 +179,7 @@ TEST(Options, SplashPlaysWithoutAPathUnlessTurnedOff) {
       {{}, true},
       {{"--language", "en"}, true},
       {{"--fullscreen", "--style", "random"}, true},
+      {{"--frame-log", "log.txt"}, true},
       {{"--no-splash"}, false},
       {{"/photos"}, false},
       {{"--step", "5", "/photos"}, false},
