@@ -55,14 +55,6 @@ std::set<std::string> FilesBelow(const fs::path& root) {
   return files;
 }
 
-// The installed DODave, started with no argument on the offscreen platform,
-// must still be showing after the splash has played; `timeout` then stops it
-// with status 124. Anything else is a crash or an early exit.
-void ExpectStartsAndKeepsRunning(const fs::path& dodave) {
-  const auto r = test::RunCommand("QT_QPA_PLATFORM=offscreen timeout -s TERM 6 " + Quote(dodave) + " 2>&1");
-  EXPECT_EQ(r.Status, 124) << dodave << " stopped by itself:\n" << r.Out;
-}
-
 class TempDir {
  public:
   TempDir() {
@@ -78,6 +70,21 @@ class TempDir {
  private:
   fs::path FPath;
 };
+
+// The installed DODave answers --version and, started with no argument on
+// the offscreen platform and with no settings remembered, must still be
+// showing after the splash has played; `timeout` then stops it with status
+// 124. Anything else is a crash or an early exit.
+void ExpectStartsAndKeepsRunning(const fs::path& dodave) {
+  const auto version = test::RunCommand(Quote(dodave) + " --version");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, std::string("DODave ") + FADRIX_VERSION + "\n");
+  TempDir home;
+  ASSERT_FALSE(home.Path().empty());
+  const auto r = test::RunCommand("HOME=" + Quote(home.Path()) + " XDG_CONFIG_HOME=" + Quote(home.Path() / "config") +
+                                  " QT_QPA_PLATFORM=offscreen timeout -s TERM 6 " + Quote(dodave) + " 2>&1");
+  EXPECT_EQ(r.Status, 124) << dodave << " stopped by itself:\n" << r.Out;
+}
 
 class InstalledTree : public ::testing::Test {
  protected:
@@ -204,7 +211,7 @@ TEST(DebianPackage, HasItsDependenciesTheInstalledFilesAndRunsUnpacked) {
     const auto known = test::RunCommand("dpkg-query -W -f='${Status}' " + name + " 2>/dev/null");
     EXPECT_NE(known.Out.find("installed"), std::string::npos) << name;
   }
-  EXPECT_EQ(field("Recommends"), "qt6-image-formats-plugins");
+  EXPECT_EQ(field("Recommends"), "qt6-image-formats-plugins, qt6-translations-l10n");
 
   // The package holds what `cmake --install` lays out under /usr.
   const fs::path stage = temp.Path() / "stage", root = temp.Path() / "root";
