@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Cpu.h"
+#include "platform/Random.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,8 +160,6 @@ void Pixelate(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y
 
 namespace {
 
-constexpr std::uint32_t kMultiplier = 134775813u;
-
 struct TStep {
   std::uint32_t Multiplier, Increment;
 };
@@ -168,7 +167,7 @@ struct TStep {
 // n steps of the generator in one: s -> a^n s + (a^(n-1) + ... + a + 1).
 constexpr TStep Steps(int n) {
   TStep t{1u, 0u};
-  for (int k = 0; k < n; ++k) t = {t.Multiplier * kMultiplier, t.Increment * kMultiplier + 1u};
+  for (int k = 0; k < n; ++k) t = {t.Multiplier * kRandMultiplier, NextRandSeed(t.Increment)};
   return t;
 }
 
@@ -204,7 +203,7 @@ __attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __res
   if (count < kLanes) return 0;
   alignas(32) std::uint32_t seeds[kLanes];
   std::uint32_t s = seed;
-  for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+  for (std::uint32_t& x : seeds) x = (s = NextRandSeed(s)) ^ 0x80000000u;
   __m256i v[kChains];
   for (int j = 0; j < kChains; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(seeds + 8 * j));
   constexpr TStep step = Steps(kLanes);
@@ -262,15 +261,14 @@ void TakeMasked(std::uint32_t* __restrict Dst, const std::uint32_t* __restrict S
     if (mask[i]) Dst[i] = Src[i];
 }
 
-// The platform generator's sequence (s = s * 134775813 + 1, Random(n) the
-// upper half of s * n) on a local seed.
+// The sequence of Random on a local seed.
 class TRandomStream {
  public:
   explicit TRandomStream(std::uint32_t seed) : FSeed(seed) {}
 
   int Next(int n) {
-    FSeed = FSeed * kMultiplier + 1u;
-    return int((std::uint64_t(FSeed) * std::uint32_t(n)) >> 32);
+    FSeed = NextRandSeed(FSeed);
+    return RandomOfSeed(FSeed, n);
   }
 
   // Masks for the next Count draws of Random(100): all ones where the draw
@@ -283,7 +281,7 @@ class TRandomStream {
     if (count >= 8) {
       // As in SelectDrawnAvx2, with two chains of four lanes.
       std::uint32_t seeds[8];
-      for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+      for (std::uint32_t& x : seeds) x = (s = NextRandSeed(s)) ^ 0x80000000u;
       __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds));
       __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds + 4));
       constexpr TStep step = Steps(8);
@@ -301,7 +299,7 @@ class TRandomStream {
     }
 #endif
     for (; i < count; ++i) {
-      s = s * kMultiplier + 1u;
+      s = NextRandSeed(s);
       mask[i] = s < limit ? ~0u : 0u;
     }
     FSeed = s;

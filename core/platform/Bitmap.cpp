@@ -256,7 +256,7 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t bgrx) { std::memcpy(ScanLine(
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& dest) const {
   if (Empty()) return;
-  StretchBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), FCanvas->Handle(), 0,
+  StretchBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), Canvas().Handle(), 0,
              0, FWidth, FHeight, SRCCOPY);
 }
 
@@ -698,7 +698,7 @@ void RunStretch(TBitmap& d, const TBitmap& s, const TStretchMaps& maps, const TC
 
 }  // namespace
 
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
+bool BitBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
   // A negative size mirrors the block on both sides: a stretch of 1:1.
   if (w < 0 || h < 0) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
@@ -709,7 +709,7 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::u
   return true;
 }
 
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+bool StretchBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;

@@ -73,7 +73,8 @@ class TDeviceContext {
   TDeviceContext(const TDeviceContext&) = delete;
   TDeviceContext& operator=(const TDeviceContext&) = delete;
 
-  TBitmap& Surface() const { return *FSurface; }
+  TBitmap& Surface() { return *FSurface; }
+  const TBitmap& Surface() const { return *FSurface; }
 
   // Clip in device coordinates; none = the whole surface.
   const TRegion* ClipRegion() const { return FClip ? &*FClip : nullptr; }
@@ -128,13 +129,16 @@ class TCanvas {
   // A canvas onto a device context that someone else owns (a window's).
   explicit TCanvas(HDC dc);
 
-  HDC Handle() const { return FDC; }
+  HDC Handle() { return FDC; }
+  // The device context of a canvas that may only be read: a transfer source.
+  const TDeviceContext* Handle() const { return FDC; }
   TBrush Brush;
   TPen Pen;
 
-  void Lock() { FLock.lock(); }
-  void Unlock() { FLock.unlock(); }
-  bool TryLock() { return FLock.try_lock(); }
+  // The lock guards the pixels, so a reader of a const bitmap takes it too.
+  void Lock() const { FLock.lock(); }
+  void Unlock() const { FLock.unlock(); }
+  bool TryLock() const { return FLock.try_lock(); }
 
   void Draw(int x, int y, const TGraphic& graphic);
   void StretchDraw(const TRect& dest, const TGraphic& graphic);
@@ -148,7 +152,7 @@ class TCanvas {
  private:
   std::unique_ptr<TDeviceContext> FOwnDC;
   HDC FDC;
-  std::recursive_mutex FLock;
+  mutable std::recursive_mutex FLock;
 };
 
 class TBitmap : public TGraphic {
@@ -190,8 +194,9 @@ class TBitmap : public TGraphic {
   // Lets tools and tests stand in a chosen handle number.
   void SetHandle(std::uint32_t h) { FHandle = h; }
 
-  // Also on a const bitmap: a source DC for transfers that only read it.
-  TCanvas& Canvas() const { return *FCanvas; }
+  TCanvas& Canvas() { return *FCanvas; }
+  // On a const bitmap the canvas only reads: its DC is a transfer source.
+  const TCanvas& Canvas() const { return *FCanvas; }
 
  private:
   int FWidth = 0;
@@ -216,8 +221,8 @@ class TBitmap : public TGraphic {
 // A negative BitBlt size mirrors the block on both sides, as the platform's
 // does. The calls keep per-thread scratch space, so a frame's calls do not
 // allocate; two threads may draw at once into different bitmaps.
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop);
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+bool BitBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, std::uint32_t rop);
+bool StretchBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop);
 int SetStretchBltMode(HDC dc, int mode);  // returns the previous mode
 int GetStretchBltMode(HDC dc);
@@ -250,13 +255,13 @@ class TDCStateSaver {
 // Holds a canvas lock for a scope.
 class TCanvasLock {
  public:
-  explicit TCanvasLock(TCanvas& c) : FCanvas(c) { FCanvas.Lock(); }
+  explicit TCanvasLock(const TCanvas& c) : FCanvas(c) { FCanvas.Lock(); }
   ~TCanvasLock() { FCanvas.Unlock(); }
   TCanvasLock(const TCanvasLock&) = delete;
   TCanvasLock& operator=(const TCanvasLock&) = delete;
 
  private:
-  TCanvas& FCanvas;
+  const TCanvas& FCanvas;
 };
 
 }  // namespace fadrix
