@@ -114,6 +114,18 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormTest, DisplaySizeBoxMirrorsAndWritesTheControl) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.ckComposeAtDisplaySize->text(), QStringLiteral("按显示尺寸合成"));
+  EXPECT_FALSE(form.ckComposeAtDisplaySize->isChecked());
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_TRUE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+}
+
 TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});
@@ -402,6 +414,59 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   EXPECT_EQ(Warnings.size(), 2);
 }
 
+// The picture count in the status bar is the number still in the show.
+TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
+  TPictureFolder folder({"good.png", "fine.png"});
+  folder.AddBytes(QStringLiteral("broken.jpg"), "not a jpeg at all");
+  folder.AddBytes(QStringLiteral("empty.bmp"), {});
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  for (int i = 0; i < 100 && form.FileNames().size() > 2; ++i) {
+    const_cast<QString&>(form.CurrentName()) = form.NextName();
+    form.PrepareNextPicture();
+    ASSERT_EQ(form.StatusText(2), QString::number(form.FileNames().size()) + QStringLiteral(" Image(s)"));
+  }
+  EXPECT_EQ(form.FileNames(), QStringList({"fine.png", "good.png"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("2 Image(s)"));
+
+  TPictureFolder bad({});
+  bad.AddBytes(QStringLiteral("one.png"), "x");
+  form.OpenFolder(bad.Path());
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("0 Image(s)"));
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
+// The last picture fails while the transition to it starts: the folder
+// warning waits until that transition has ended, with the same text.
+TEST_F(MainFormTest, FolderWarningWaitsForTheTransitionToEnd) {
+  TPictureFolder folder({"only.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  ASSERT_EQ(form.NextName(), QStringLiteral("only.png"));
+  // Loaded already; the load after it, in OnStart, fails.
+  folder.AddBytes(QStringLiteral("only.png"), "damaged since");
+  bool busyAtWarning = true;
+  int progressAtWarning = -1;
+  SetWarningReporter([&](const QString& text) {
+    Warnings << text;
+    busyAtWarning = f.Busy();
+    progressAtWarning = f.Progress();
+  });
+  form.Timer->stop();
+  form.edtProgressDelay->setValue(20);
+  form.ShowNextPicture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Warnings.isEmpty(); }, 10000));
+  EXPECT_FALSE(busyAtWarning);
+  EXPECT_EQ(progressAtWarning, 100);
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_EQ(Warnings[0], folder.Path() + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+  EXPECT_TRUE(form.FileNames().isEmpty());
+  EXPECT_FALSE(form.Timer->isActive());
+  QTest::qWait(50);
+  EXPECT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(MainFormTest, FullScreenComesAndGoesWithItsSettings) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});
@@ -465,6 +530,33 @@ TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   EXPECT_EQ(d.Top, (screen.height() - 40) / 2);
   form.ShowFullScreen(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The slider behind the full-screen picture is not redrawn for every frame;
+// back in the window it shows where the transition is.
+TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressStep->setValue(10);
+  form.edtProgressDelay->setValue(5);
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(true);
+  const int before = form.tbProgress->value();
+  int moves = 0;
+  QObject::connect(form.tbProgress, &QSlider::valueChanged, [&] { ++moves; });
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(form.tbProgress->value(), before);
+  f.SetReverse(true);
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(false);
+  EXPECT_EQ(f.Progress(), 0);
+  EXPECT_EQ(form.tbProgress->value(), 0);
 }
 
 }  // namespace
