@@ -215,13 +215,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   for (const QRect& logical : e->region()) {
     const TRect r = IntersectRect(ToDevice(logical), surface);
     if (r.IsEmpty()) continue;
-    QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(y)) + r.Left;
-      auto* dst = reinterpret_cast<QRgb*>(part.scanLine(y - r.Top));
-      for (int x = 0; x < r.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    painter.drawImage(QPoint(r.Left, r.Top), part);
+    painter.drawImage(QPoint(r.Left, r.Top), ImageFromBitmap(FSurface, r));
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "ImageIO.h"
 #include "Options.h"
 #include "effects/Compose.h"
 #include "platform/Random.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::tools {
 
@@ -45,28 +47,26 @@ TFrameJob ParseFrameJob(const std::vector<std::string>& words) {
 namespace {
 
 // A W x H bitmap filled with `color` and the picture at its own size at (0, 0).
-void PlaceOnBackground(TBitmap& target, const TBitmap& picture, int w, int h, std::uint32_t color) {
+void PlaceOnBackground(TBitmap& target, const TGraphic& picture, int w, int h, std::uint32_t color) {
   target.Canvas().Brush.Color = color;
   target.SetSize(w, h);
   FillRect(target.Canvas().Handle(), {0, 0, w, h}, color);
   target.Canvas().Draw(0, 0, picture);
 }
 
-void Load(const std::string& path, TBitmap& bmp) {
-  std::string error;
-  if (!LoadBitmapFile(path, bmp, error)) throw EFileError(error);
+std::unique_ptr<qt::TPictureGraphic> Load(const std::string& path) {
+  return qt::LoadPicture(QString::fromStdString(path));
 }
 
 }  // namespace
 
 void RenderFrame(const TFrameJob& job) {
-  TBitmap oldFile, newFile;
-  Load(job.Old, oldFile);
-  Load(job.New, newFile);
-  const int w = newFile.Width(), h = newFile.Height();
+  const auto oldFile = Load(job.Old);
+  const auto newFile = Load(job.New);
+  const int w = newFile->Width(), h = newFile->Height();
   TBitmap oldPic, pic, media;
-  PlaceOnBackground(oldPic, oldFile, w, h, job.Color);
-  PlaceOnBackground(pic, newFile, w, h, job.Color);
+  PlaceOnBackground(oldPic, *oldFile, w, h, job.Color);
+  PlaceOnBackground(pic, *newFile, w, h, job.Color);
   if (job.Handle) pic.SetHandle(*job.Handle);
   media.SetSize(w, h);
   SetRandSeed(job.Seed);

@@ -1,5 +1,5 @@
-// Picture files for the command-line tools, through Qt's image readers and
-// writers. The core never sees Qt: pictures arrive as TBitmaps.
+// Picture files the renderer writes; it reads them through the Qt bridge,
+// as the slideshow does. The core never sees Qt: pictures arrive as graphics.
 #pragma once
 
 #include <string>
@@ -8,12 +8,9 @@
 
 namespace fadrix::tools {
 
-// Reads a picture file into `bmp` at its own size; the fourth byte of every
-// pixel is 0. On failure returns false and sets `error`.
-bool LoadBitmapFile(const std::string& path, TBitmap& bmp, std::string& error);
-
 // Writes RGB (the fourth byte dropped): BMP for a name ending in .bmp, PNG
-// for any other. The file appears whole or not at all.
+// for any other. The file appears whole or not at all. On failure returns
+// false and sets `error`.
 bool SaveBitmapFile(const TBitmap& bmp, const std::string& path, std::string& error);
 
 }  // namespace fadrix::tools

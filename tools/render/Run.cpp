@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "control/Fadrix.h"
 #include "control/HeadlessWindow.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::tools {
 
@@ -30,12 +31,8 @@ int ParseBgMode(const std::string& text) {
   throw EUsageError("invalid --bg-mode '" + text + "' (none, tiled, stretched or centered)");
 }
 
-TBitmap& LoadInto(TPicture& picture, const std::string& path) {
-  auto bmp = std::make_unique<TBitmap>();
-  std::string error;
-  if (!LoadBitmapFile(path, *bmp, error)) throw EFileError(error);
-  picture.SetGraphic(std::move(bmp));
-  return picture.Bitmap();
+void LoadInto(TPicture& picture, const std::string& path) {
+  picture.SetGraphic(qt::LoadPicture(QString::fromStdString(path)));
 }
 
 // Reports the value of each TM_PROGRESS, which the handler would otherwise
@@ -119,7 +116,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
 
 int RunTransition(const TRunJob& job) {
   TPicture picture, old, bg;
-  const TBitmap& pic = LoadInto(picture, job.New);
+  LoadInto(picture, job.New);
   if (!job.Old.empty()) LoadInto(old, job.Old);
   if (!job.Bg.empty()) LoadInto(bg, job.Bg);
   std::filesystem::path dir;
@@ -130,8 +127,8 @@ int RunTransition(const TRunJob& job) {
     if (!std::filesystem::is_directory(dir))
       throw EFileError("cannot write to '" + job.OutDir + "': " + (ec ? ec.message() : "not a folder"));
   }
-  const int w = job.ClientW ? job.ClientW : pic.Width();
-  const int h = job.ClientH ? job.ClientH : pic.Height();
+  const int w = job.ClientW ? job.ClientW : picture.Width();
+  const int h = job.ClientH ? job.ClientH : picture.Height();
 
   THeadlessWindow window(w, h);
   TRunFadrix f(window);

@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "app/Picture.h"
+#include "qt/PictureFile.h"
 #include "support/TestSupport.h"
 
-namespace fadrix::app {
+namespace fadrix::qt {
 namespace {
 
 QString PhotosDir() { return QStringLiteral(FADRIX_PHOTOS_DIR); }
@@ -231,4 +231,4 @@ TEST(PictureFiles, TransparentPartsShowTheCanvasBeneath) {
 }
 
 }  // namespace
-}  // namespace fadrix::app
+}  // namespace fadrix::qt
