@@ -47,7 +47,7 @@ QByteArray WmfToPng(const QByteArray& data, const QString& name) {
 
   unsigned int width = 0, height = 0;
   if (wmf_display_size(api.get(), &width, &height, 96, 96) != wmf_E_None || width == 0 || height == 0)
-    FailPicture(name, QStringLiteral("the metafile has no size"));
+    FailPicture(name, QStringLiteral("the picture has no valid size"));
   const auto side = [](unsigned int v) { return int(std::min<unsigned int>(v, INT_MAX)); };
   CheckPictureSize(name, QSize(side(width), side(height)));
 

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <cmath>
 
 #include "qt/Metafile.h"
 
@@ -16,14 +19,26 @@ namespace {
 // Metafiles are small; their libraries want the whole file at once.
 constexpr qint64 MaxMetafileBytes = 64 * 1024 * 1024;
 
+// The decoders hand over up to 16 bits a channel (RGBA64); such a picture is
+// read at any size within ours and made 8 bits a channel at once.
+constexpr long long MaxDecodedBytes = MaxPicturePixels * 8;
+
 // The decoders' own ceiling, a little above ours, so that a file whose header
 // says nothing about its size still cannot make them allocate without bound.
 void SetDecoderLimit() {
   static const bool done = [] {
-    QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 16);
+    QImageReader::setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)) + 16);
     return true;
   }();
   (void)done;
+}
+
+// Deeper layouts (16 bits a channel, floating point) as 8 bits a channel, the
+// deep copy released before the picture goes on.
+QImage EightBitsAChannel(QImage image) {
+  if (image.depth() <= 32) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
 }
 
 // `size` shrunk to fit within `target`, proportions kept; unchanged without
@@ -40,11 +55,38 @@ QImage FitImage(QImage image, QSize target) {
   return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// A length an SVG declares for its size: a number above 0 and a unit.
+bool ValidLength(const QString& text) {
+  static const QRegularExpression length(
+      QStringLiteral(R"(^\s*([+]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)\s*(px|pt|pc|mm|cm|in|em|ex|%)?\s*$)"));
+  const QRegularExpressionMatch m = length.match(text);
+  if (!m.hasMatch()) return false;
+  const double v = m.captured(1).toDouble();
+  return std::isfinite(v) && v > 0;
+}
+
+// Raises EPictureError when the drawing's root element declares a width or
+// height that is not a length, which Qt's renderer would pass over for a
+// size guessed from the shapes.
+void CheckDeclaredSize(QIODevice& device, const QString& name) {
+  QXmlStreamReader xml(device.peek(64 * 1024));
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    for (const char* side : {"width", "height"}) {
+      const QXmlStreamAttributes attributes = xml.attributes();
+      const QString key = QLatin1String(side);
+      if (attributes.hasAttribute(key) && !ValidLength(attributes.value(key).toString()))
+        FailPicture(name, QStringLiteral("the picture has no valid size"));
+    }
+    return;
+  }
+}
+
 QImage RenderSvg(const QByteArray& svg, const QString& name, QSize target) {
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) FailPicture(name, QStringLiteral("the drawing could not be read"));
   const QSize own = renderer.defaultSize();
-  if (own.isEmpty()) FailPicture(name, QStringLiteral("the drawing has no size"));
+  if (own.isEmpty()) FailPicture(name, QStringLiteral("the picture has no valid size"));
   CheckPictureSize(name, own);
   QImage image(Fitted(own, target), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) FailPicture(name, QStringLiteral("out of memory"));
@@ -77,6 +119,17 @@ QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& na
   }
   const QSize stored = reader.size();
   CheckPictureSize(name, stored);
+  // Some handlers report a layout read from a damaged header: only a known
+  // one counts.
+  const QImage::Format layout = reader.imageFormat();
+  const int depth = layout > QImage::Format_Invalid && layout < QImage::NImageFormats
+                        ? QImage::toPixelFormat(layout).bitsPerPixel()
+                        : 0;
+  if (!stored.isEmpty() && static_cast<long long>(stored.width()) * stored.height() * depth / 8 > MaxDecodedBytes)
+    FailPicture(name, QStringLiteral("%1 x %2 pixels at %3 bits a pixel is too large a picture")
+                          .arg(stored.width())
+                          .arg(stored.height())
+                          .arg(depth));
   if (target.isValid() && !stored.isEmpty()) {
     // The reader scales before it turns the picture upright.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -91,7 +144,7 @@ QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& na
     FailPicture(name, why);
   }
   CheckPictureSize(name, image.size());
-  return FitImage(std::move(image), target);
+  return FitImage(EightBitsAChannel(std::move(image)), target);
 }
 
 QByteArray ReaderFormat(const QString& extension) {
@@ -152,6 +205,7 @@ QImage DecodePicture(QIODevice& device, const QString& extension, const QString&
     return ReadRaster(png, "png", name, target);
   }
   if (ext == QLatin1String("emf")) return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target);
+  if (ext == QLatin1String("svg")) CheckDeclaredSize(device, name);
   return ReadRaster(device, ReaderFormat(ext), name, target);
 }
 
@@ -164,6 +218,7 @@ QImage DecodePicture(const QByteArray& data, const QString& extension, const QSt
 
 QImage DecodePictureFile(const QString& path, QSize target) {
   const QFileInfo info(path);
+  if (info.isDir()) FailPicture(path, QStringLiteral("is a directory"));
   const QString ext = info.suffix().toLower();
   if (!PictureExtensions().contains(ext)) FailPicture(path, QStringLiteral("unknown picture file extension"));
   QFile file(path);
