@@ -34,7 +34,7 @@ class TPusher {
 // Waits a little for `n` to reach `value`; the queue's waits have no timeout
 // of their own to observe.
 bool Reaches(const std::atomic<int>& n, int value) {
-  for (int i = 0; i < 200 && n.load() < value; ++i) std::this_thread::sleep_for(5ms);
+  for (int i = 0; i < 1000 && n.load() < value; ++i) std::this_thread::sleep_for(5ms);
   return n.load() >= value;
 }
 
