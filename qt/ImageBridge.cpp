@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <pixman.h>
 
 namespace fadrix::qt {
 
@@ -46,13 +48,31 @@ QImage ImageFromBitmap(const TBitmap& bitmap) {
 
 QImage ImageFromBitmap(const TBitmap& bitmap, const TRect& part) {
   QImage image(part.Width(), part.Height(), QImage::Format_RGB32);
-  if (image.isNull()) return image;
-  for (int y = part.Top; y < part.Bottom; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(bitmap.ScanLine(y)) + part.Left;
-    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y - part.Top));
-    for (int x = 0; x < part.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
-  }
+  if (!image.isNull()) CopyBitmapToImage(bitmap, {part.Left, part.Top}, image, image.rect());
   return image;
+}
+
+namespace {
+
+struct TPixmanUnref {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
+
+}  // namespace
+
+// pixman walks the bitmap's bottom-up rows by a negative stride and sets the
+// fourth byte in the same pass (its SIMD "x888 to 8888" copy).
+void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
+  if (from.Empty() || to.isNull() || dest.isEmpty()) return;
+  auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
+  TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
+  // constBits: no detach, the pixels stay the ones the image's owner shows.
+  auto* toBits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(to.constBits()));
+  TPixmanImage dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.width(), to.height(), toBits, int(to.bytesPerLine())));
+  if (!src || !dst) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), source.x(), source.y(), 0, 0, dest.x(),
+                           dest.y(), dest.width(), dest.height());
 }
 
 }  // namespace fadrix::qt

@@ -43,5 +43,10 @@ std::unique_ptr<TBitmap> BitmapFromImage(const QImage& image);
 // opaque image.
 QImage ImageFromBitmap(const TBitmap& bitmap);
 QImage ImageFromBitmap(const TBitmap& bitmap, const TRect& part);
+// The bitmap's pixels from `source` on into the `dest` rectangle of a 32-bit
+// image (Format_RGB32 or Format_ARGB32_Premultiplied), made opaque, without
+// detaching it: a backing store takes them in place. Callers clip both
+// rectangles first.
+void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
 
 }  // namespace fadrix::qt
