@@ -76,6 +76,17 @@ struct TFilterDeleter {
   void operator()(void* ctx) const { seccomp_release(ctx); }
 };
 
+// The first argument compared, every field spelled out (clang warns about
+// the one SCMP_A0 leaves implicit).
+scmp_arg_cmp FirstArgument(scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) {
+  scmp_arg_cmp cmp{};
+  cmp.arg = 0;
+  cmp.op = op;
+  cmp.datum_a = a;
+  cmp.datum_b = b;
+  return cmp;
+}
+
 void Rule(scmp_filter_ctx ctx, uint32_t action, const char* name) {
   const int nr = seccomp_syscall_resolve_name(name);
   if (nr != __NR_SCMP_ERROR) (void)seccomp_rule_add(ctx, action, nr, 0);
@@ -111,15 +122,15 @@ bool InstallSyscallFilter(bool filesAllowed) {
   // Threads only, never a new process; clone3 cannot be inspected, so the
   // C library is told it is missing and falls back to clone.
   const int cloneNr = seccomp_syscall_resolve_name("clone");
-  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, cloneNr, 1, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
+  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, cloneNr, 1, FirstArgument(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
   Rule(c, SCMP_ACT_ERRNO(ENOSYS), "clone3");
   // Limits of this process only; signals only to itself (abort()).
   const int prlimitNr = seccomp_syscall_resolve_name("prlimit64");
-  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, prlimitNr, 1, SCMP_A0(SCMP_CMP_EQ, 0));
+  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, prlimitNr, 1, FirstArgument(SCMP_CMP_EQ, 0));
   const auto self = scmp_datum_t(getpid());
   (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, seccomp_syscall_resolve_name("tgkill"), 1,
-                         SCMP_A0(SCMP_CMP_EQ, self));
-  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, seccomp_syscall_resolve_name("kill"), 1, SCMP_A0(SCMP_CMP_EQ, self));
+                         FirstArgument(SCMP_CMP_EQ, self));
+  (void)seccomp_rule_add(c, SCMP_ACT_ALLOW, seccomp_syscall_resolve_name("kill"), 1, FirstArgument(SCMP_CMP_EQ, self));
   for (const char* name : {"socket", "socketpair", "connect", "bind", "listen", "accept", "accept4", "sendto",
                            "recvfrom", "execve", "execveat", "fork", "vfork", "ptrace", "process_vm_readv",
                            "process_vm_writev", "unshare", "setns", "mount", "chroot", "pivot_root"})

@@ -204,6 +204,12 @@ TEST(DecodeHelper, TwoThreadsShareOneClient) {
   EXPECT_EQ(decoded.load(), 10);
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SanitizerBuild = true;
+#else
+constexpr bool SanitizerBuild = false;
+#endif
+
 // Peak resident memory of a running helper, in MB (0 when it is gone).
 long HelperPeakMb(pid_t pid) {
   QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -222,13 +228,14 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
     const char* Name;
     TDecodeStatus Status;
     const char* Reason;  // the start of it; empty: any
+    bool Bomb = false;   // held back by the memory limit, which sanitizer builds go without
   } const cases[] = {
       {"fifo link.jpg", TDecodeStatus::dsFailed, "it is a pipe, not a file"},
       {"zero.emf", TDecodeStatus::dsFailed, "it is a device, not a file"},
       {"zero.wmf", TDecodeStatus::dsFailed, "it is a device, not a file"},
-      {"huge claim.wmf", TDecodeStatus::dsFailed, ""},
-      {"bomb.png", TDecodeStatus::dsFailed, ""},
-      {"tiny bomb.gif", TDecodeStatus::dsFailed, ""},
+      {"huge claim.wmf", TDecodeStatus::dsFailed, "", true},
+      {"bomb.png", TDecodeStatus::dsFailed, "", true},
+      {"tiny bomb.gif", TDecodeStatus::dsFailed, "", true},
       {"rectangles.emf", TDecodeStatus::dsFailed, ""},
       {"description past end.emf", TDecodeStatus::dsFailed, "the metafile's header is damaged"},
       {"stops.svg", TDecodeStatus::dsFailed, ""},
@@ -247,6 +254,7 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
   o.MemoryLimitMb = 2048;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
+    if (c.Bomb && SanitizerBuild) continue;
     TDecodeClient client(o);
     QElapsedTimer t;
     t.start();
