@@ -1,11 +1,13 @@
 // DODave: the slideshow program.
 //
-//   DODave [FOLDER]
+//   DODave [--] [FOLDER]
 //
 // Shows the pictures of FOLDER, or of the Photos folder beside the program.
-// Without an argument a splash window plays first.
+// Without an argument a splash window plays first. Qt reads none of the
+// arguments (see CommandLine.h), only its environment.
 #include <QApplication>
 
+#include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/MainForm.h"
 #include "app/Picture.h"
@@ -30,10 +32,14 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TApplication app(argc, argv);
+  const QStringList arguments = fadrix::app::ProgramArguments(argc, argv);
+  // Qt would take any argument that looks like one of its options.
+  static char programName[] = "DODave";
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+  TApplication app(qtArgc, qtArgv);
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
   fadrix::app::InstallPictureLoader();
-  const QStringList arguments = QApplication::arguments().mid(1);
   auto splash = fadrix::app::ShowSplash(arguments);
   int result;
   {

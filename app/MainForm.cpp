@@ -9,8 +9,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,19 +18,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
+#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <chrono>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/Picture.h"
+#include "app/SettingsPages.h"
+#include "app/SlideShow.h"
+#include "app/StatusPanels.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
 
@@ -80,8 +85,13 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
   setWindowTitle(QStringLiteral("相册特效"));
   setFont(FormFont(14));
   InstallPictureLoader();
+  FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
+    Fadrix().Picture().LoadFromFile(path.toStdString());
+  });
+  Timer = &FShow->Timer();
   BuildLayout();
   ApplyControlSettings();
+  BindShow();
   BindHandlers();
   resize(S(911), S(683));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -132,155 +142,10 @@ void TMainForm::BuildLayout() {
 
   PageControl = new QTabWidget(Panel1);
   panelLayout->addWidget(PageControl, 1);
-
-  // Page 1: the effect and the progress control.
-  TabSheet1 = new QWidget;
-  auto* p1 = new QVBoxLayout(TabSheet1);
-  auto* styleRow = new QHBoxLayout;
-  lblStyle = new QLabel(QStringLiteral("特效:"), TabSheet1);
-  lblStyleNo = new QLabel(QStringLiteral("[ #0 ]"), TabSheet1);
-  lblStyleNo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  styleRow->addWidget(lblStyle);
-  styleRow->addStretch(1);
-  styleRow->addWidget(lblStyleNo);
-  p1->addLayout(styleRow);
-  cbStyle = new QComboBox(TabSheet1);
-  cbStyle->setMaxVisibleItems(20);
-  lblStyle->setBuddy(cbStyle);
-  p1->addWidget(cbStyle);
-
-  rgStyleControl = new QGroupBox(QStringLiteral("特效切换"), TabSheet1);
-  rgStyleControlItems = new QButtonGroup(rgStyleControl);
-  auto* rg = new QHBoxLayout(rgStyleControl);
-  const char* const switching[] = {"顺序", "随机", "固定"};
-  for (int i = 0; i < 3; ++i) {
-    auto* rb = new QRadioButton(QString::fromUtf8(switching[i]), rgStyleControl);
-    rgStyleControlItems->addButton(rb, i);
-    rg->addWidget(rb);
-  }
-  rgStyleControlItems->button(0)->setChecked(true);
-  p1->addWidget(rgStyleControl);
-
-  gbProgressControl = new QGroupBox(QStringLiteral("过程控制"), TabSheet1);
-  auto* pc = new QVBoxLayout(gbProgressControl);
-  // Both start unchecked: FormCreate checks the one the control's mode gives.
-  auto* modeGroup = new QButtonGroup(gbProgressControl);
-  modeGroup->setExclusive(false);
-  rbProgressAuto = new QRadioButton(QStringLiteral("自动"), gbProgressControl);
-  rbProgressManual = new QRadioButton(QStringLiteral("手动"), gbProgressControl);
-  rbProgressAuto->setAutoExclusive(false);
-  rbProgressManual->setAutoExclusive(false);
-  pc->addWidget(rbProgressAuto);
-  auto* timing = new QFormLayout;
-  timing->setContentsMargins(S(20), 0, 0, 0);
-  lblProgressStep = new QLabel(QStringLiteral("步骤 (%):"), gbProgressControl);
-  edtProgressStep = new QSpinBox(gbProgressControl);
-  edtProgressStep->setRange(1, 25);
-  edtProgressStep->setSingleStep(1);
-  edtProgressStep->setValue(1);
-  lblProgressStep->setBuddy(edtProgressStep);
-  timing->addRow(lblProgressStep, edtProgressStep);
-  lblProgressDelay = new QLabel(QStringLiteral("间隔 (ms):"), gbProgressControl);
-  edtProgressDelay = new QSpinBox(gbProgressControl);
-  edtProgressDelay->setRange(5, 1000);
-  edtProgressDelay->setSingleStep(5);
-  edtProgressDelay->setValue(5);
-  lblProgressDelay->setBuddy(edtProgressDelay);
-  timing->addRow(lblProgressDelay, edtProgressDelay);
-  pc->addLayout(timing);
-  ckExactTiming = new QCheckBox(QStringLiteral("保持准确定时"), gbProgressControl);
-  ckThreaded = new QCheckBox(QStringLiteral("使用独立线程"), gbProgressControl);
-  auto* checks = new QVBoxLayout;
-  checks->setContentsMargins(S(20), 0, 0, 0);
-  checks->addWidget(ckExactTiming);
-  checks->addWidget(ckThreaded);
-  pc->addLayout(checks);
-  pc->addWidget(rbProgressManual);
-  tbProgress = new QSlider(Qt::Horizontal, gbProgressControl);
-  tbProgress->setRange(0, 100);
-  tbProgress->setPageStep(5);
-  tbProgress->setTickInterval(10);
-  tbProgress->setTickPosition(QSlider::TicksBelow);
-  pc->addWidget(tbProgress);
-  p1->addWidget(gbProgressControl);
-  p1->addStretch(1);
-  PageControl->addTab(TabSheet1, QStringLiteral("特效选择"));
-
-  // Page 2: placement, background and frame.
-  TabSheet2 = new QWidget;
-  auto* p2 = new QVBoxLayout(TabSheet2);
-  gbImagePlacement = new QGroupBox(QStringLiteral(" 图片位置"), TabSheet2);
-  auto* ip = new QVBoxLayout(gbImagePlacement);
-  ckCenter = new QCheckBox(QStringLiteral("居中"), gbImagePlacement);
-  ckStretch = new QCheckBox(QStringLiteral("拉伸/收缩"), gbImagePlacement);
-  ckProportional = new QCheckBox(QStringLiteral("保持长宽比"), gbImagePlacement);
-  ip->addWidget(ckCenter);
-  ip->addWidget(ckStretch);
-  ip->addWidget(ckProportional);
-  p2->addWidget(gbImagePlacement);
-  gbBackground = new QGroupBox(QStringLiteral("背景"), TabSheet2);
-  auto* bg = new QGridLayout(gbBackground);
-  lblBackgroundMode = new QLabel(QStringLiteral("方式:"), gbBackground);
-  cbBackgroundMode = new QComboBox(gbBackground);
-  for (const char* item : {"无", "瓦片", "拉伸", "居中"}) cbBackgroundMode->addItem(QString::fromUtf8(item));
-  lblBackgroundMode->setBuddy(cbBackgroundMode);
-  btnChangeBackground = new QPushButton(QStringLiteral("修改背景..."), gbBackground);
-  bg->addWidget(lblBackgroundMode, 0, 0);
-  bg->addWidget(cbBackgroundMode, 0, 1);
-  bg->addWidget(btnChangeBackground, 1, 0, 1, 2);
-  p2->addWidget(gbBackground);
-  gbFrame = new QGroupBox(QStringLiteral("边框"), TabSheet2);
-  auto* fr = new QGridLayout(gbFrame);
-  lblFrameWidth = new QLabel(QStringLiteral("宽度:"), gbFrame);
-  edtFrameWidth = new QSpinBox(gbFrame);
-  edtFrameWidth->setRange(0, 10);
-  edtFrameWidth->setValue(1);
-  btnChangeFrameColor = new QPushButton(QStringLiteral("修改颜色..."), gbFrame);
-  fr->addWidget(lblFrameWidth, 0, 0);
-  fr->addWidget(edtFrameWidth, 0, 1);
-  fr->addWidget(btnChangeFrameColor, 1, 0, 1, 2);
-  p2->addWidget(gbFrame);
-  p2->addStretch(1);
-  PageControl->addTab(TabSheet2, QStringLiteral("布局"));
-
-  // Page 3: pictures and the display interval.
-  TabSheet3 = new QWidget;
-  auto* p3 = new QVBoxLayout(TabSheet3);
-  btnChangePath = new QPushButton(QStringLiteral("选择图片文件夹..."), TabSheet3);
-  p3->addWidget(btnChangePath);
-  ckOverDraw = new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), TabSheet3);
-  p3->addWidget(ckOverDraw);
-  auto* intervalRow = new QHBoxLayout;
-  lblDisplayInterval = new QLabel(QStringLiteral("展示间隔:"), TabSheet3);
-  lblDisplayIntervalValue = new QLabel(QStringLiteral("[ 1.0 秒 ]"), TabSheet3);
-  lblDisplayIntervalValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  intervalRow->addWidget(lblDisplayInterval);
-  intervalRow->addStretch(1);
-  intervalRow->addWidget(lblDisplayIntervalValue);
-  p3->addLayout(intervalRow);
-  tbDisplayInterval = new QSlider(Qt::Horizontal, TabSheet3);
-  tbDisplayInterval->setRange(500, 9500);
-  tbDisplayInterval->setSingleStep(500);
-  tbDisplayInterval->setPageStep(500);
-  tbDisplayInterval->setTickInterval(500);
-  tbDisplayInterval->setTickPosition(QSlider::TicksBelow);
-  tbDisplayInterval->setValue(1000);
-  p3->addWidget(tbDisplayInterval);
-  p3->addStretch(1);
-  PageControl->addTab(TabSheet3, QStringLiteral("图片"));
-
-  // Page 4: acknowledgements.
-  TabSheet4 = new QWidget;
-  auto* p4 = new QVBoxLayout(TabSheet4);
-  Label1 = new QLabel(QStringLiteral("Fadrix 相册特效\n\n"
-                                     "176 transition effects, drawn frame by frame.\n\n"
-                                     "Pictures decoded by Qt, libjpeg-turbo,\nlibwmf and libemf2svg."),
-                      TabSheet4);
-  Label1->setWordWrap(true);
-  Label1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  p4->addWidget(Label1);
-  p4->addStretch(1);
-  PageControl->addTab(TabSheet4, QStringLiteral("鸣谢"));
+  BuildEffectPage(*this);
+  BuildLayoutPage(*this);
+  BuildPicturesPage(*this);
+  BuildCreditsPage(*this);
   PageControl->setCurrentIndex(0);
 
   // The picture fills the rest of the window.
@@ -288,32 +153,7 @@ void TMainForm::BuildLayout() {
   FFadrixWindow->setObjectName(QStringLiteral("Fadrix"));
   FClientLayout->addWidget(FFadrixWindow, 1);
 
-  auto* bar = statusBar();
-  const int widths[4] = {150, 150, 100, 50};
-  for (int i = 0; i < 4; ++i) {
-    FStatusPanels[i] = new QLabel(bar);
-    FStatusPanels[i]->setFrameShape(QFrame::Panel);
-    FStatusPanels[i]->setFrameShadow(QFrame::Sunken);
-    if (i < 3) {
-      FStatusPanels[i]->setFixedWidth(S(widths[i]));
-    } else {
-      // The last panel takes the rest of the bar, cutting a long folder name.
-      FStatusPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-      FStatusPanels[i]->setMinimumWidth(S(widths[i]));
-    }
-    bar->addWidget(FStatusPanels[i], i == 3 ? 1 : 0);
-  }
-  FStatusPanels[2]->setAlignment(Qt::AlignCenter);
-  // Pictures left out of the show; shares the rest of the bar while shown.
-  FSkipped = new QLabel(bar);
-  FSkipped->setStyleSheet(QStringLiteral("color: #b00000"));
-  FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FSkipped->hide();
-  bar->addWidget(FSkipped, 1);
-
-  Timer = new QTimer(this);
-  Timer->setInterval(1000);
-  Timer->setTimerType(Qt::PreciseTimer);
+  FStatus = std::make_unique<TStatusPanels>(*statusBar());
 }
 
 // The control's settings of the main window; the rest are its defaults.
@@ -389,8 +229,26 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   f.GetStyleNames(names);
   for (const std::string& name : names) cbStyle->addItem(FromUtf8(name));
 
-  // Show the control's settings; the changed boxes raise their handlers,
-  // which write the same values back (and apply the progress mode).
+  ShowControlSettings();
+  ApplyProgressMode();
+
+  if (!arguments.isEmpty())
+    OpenFolder(arguments.first());
+  else
+    OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
+  UpdateTimer();
+}
+
+void TMainForm::ShowControlSettings() {
+  const TFadrix& f = Fadrix();
+  // The handlers would only write the same values back.
+  QObject* const panel[] = {cbStyle, rbProgressAuto, rbProgressManual, edtProgressStep, edtProgressDelay,
+                            ckExactTiming, ckThreaded, tbProgress, ckOverDraw, ckCenter, ckStretch,
+                            ckProportional, cbBackgroundMode, edtFrameWidth, tbDisplayInterval};
+  std::vector<QSignalBlocker> blockers;
+  blockers.reserve(std::size(panel));
+  for (QObject* widget : panel) blockers.emplace_back(widget);
+
   cbStyle->setCurrentIndex(f.Style() - 1);
   rbProgressAuto->setChecked(!f.Manual());
   rbProgressManual->setChecked(f.Manual());
@@ -408,86 +266,53 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   tbDisplayInterval->setValue(Timer->interval());
   tbProgress->setRange(0, 100);
   tbProgress->setTickInterval(10);
-
-  if (!arguments.isEmpty())
-    OpenFolder(arguments.first());
-  else
-    OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
-  UpdateTimer();
 }
 
 // ---------------------------------------------------------------- the show
 
-QString TMainForm::StatusText(int panel) const { return FStatusPanels[panel]->text(); }
-QString TMainForm::SkippedText() const { return FSkipped->text(); }
-
-void TMainForm::OpenFolder(const QString& NewFolder) {
-  if (NewFolder == FFolder) return;
-  QDir dir(NewFolder);
-  if (NewFolder.isEmpty() || !dir.exists())
-    throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": it does not exist.").arg(NewFolder).toStdString());
-  if (!dir.isReadable())
-    throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": access denied.").arg(NewFolder).toStdString());
-  // Hidden files and anything but plain files stay out; letter case is
-  // ignored in the patterns and in the order.
-  QStringList names = dir.entryList(PictureNameFilters(), QDir::Files | QDir::NoDotAndDotDot,
-                                    QDir::Name | QDir::IgnoreCase);
-  names.removeIf([&](const QString& name) { return FUnreadable.contains(dir.filePath(name)); });
-  if (names.isEmpty()) {
-    ShowWarning(FolderWarning(NewFolder));
-    return;
-  }
-  FFileNames = names;
-  FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
-  FStatusPanels[2]->setText(QString::number(names.size()) + QStringLiteral(" Image(s)"));
-  FStatusPanels[3]->setText(QStringLiteral("Folder: ") + NewFolder);
-  FStatusPanels[3]->setToolTip(NewFolder);
-  FSkipped->clear();
-  FSkipped->hide();
-  PrepareNextPicture();
+void TMainForm::BindShow() {
+  TSlideShow& show = *FShow;
+  show.OnOpen = [this](const QString& shownAs) {
+    FStatus->ShowCount(FShow->FileNames().size());
+    FStatus->ShowFolder(shownAs);
+    FStatus->ClearSkipped();
+    FPendingWarning.reset();  // about the folder shown before
+  };
+  show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
+  show.OnSkip = [this](const QString& name, const QString& reason) {
+    FStatus->ShowSkipped(name, reason);
+    FStatus->ShowCount(FShow->FileNames().size());
+  };
+  // A modal box must not hold a transition half-way: while one runs, the
+  // warning waits for its end.
+  show.OnEmpty = [this](const QString& folder) {
+    if (Fadrix().Busy())
+      FPendingWarning = folder;
+    else
+      ShowWarning(FolderWarning(folder));
+  };
 }
 
-void TMainForm::ReportSkipped(const QString& name, const QString& reason) {
-  const QString text = QStringLiteral("Cannot show %1: %2").arg(name, reason);
-  FSkipped->setText(text);
-  FSkipped->setToolTip(text);
-  FSkipped->show();
+void TMainForm::ShowPendingWarning() {
+  if (!FPendingWarning) return;
+  const QString folder = *std::exchange(FPendingWarning, std::nullopt);
+  ShowWarning(FolderWarning(folder));
 }
 
-void TMainForm::PrepareNextPicture() {
-  FNextName.clear();
-  bool skipped = false;
-  while (!FFileNames.isEmpty()) {
-    int i = Random(int(FFileNames.size()));
-    if (FFileNames.size() >= 2)
-      while (FFileNames[i] == FCurrentName) i = Random(int(FFileNames.size()));
-    FNextName = FFileNames[i];
-    const QString path = FFolder + QLatin1Char('/') + FNextName;
-    try {
-      Fadrix().Picture().LoadFromFile(path.toStdString());
-      break;
-    } catch (const std::exception& e) {
-      // This picture is left out for the rest of the run; the show goes on
-      // with another.
-      QString reason = QString::fromUtf8(e.what());
-      if (reason.startsWith(path + QStringLiteral(": "))) reason = reason.mid(path.size() + 2);
-      ReportSkipped(FNextName, reason);
-      FUnreadable.insert(path);
-      FFileNames.removeAt(i);
-      FNextName.clear();
-      skipped = true;
-    }
-  }
-  FStatusPanels[1]->setText(QStringLiteral("Next: ") + FNextName);
-  if (skipped && FFileNames.isEmpty()) {
-    UpdateTimer();
-    ShowWarning(FolderWarning(FFolder));
-  }
-}
+const QStringList& TMainForm::FileNames() const { return FShow->FileNames(); }
+const QString& TMainForm::Folder() const { return FShow->Folder(); }
+const QString& TMainForm::CurrentName() const { return FShow->CurrentName(); }
+const QString& TMainForm::NextName() const { return FShow->NextName(); }
+QString TMainForm::StatusText(int panel) const { return FStatus->Text(panel); }
+QString TMainForm::SkippedText() const { return FStatus->SkippedText(); }
+
+void TMainForm::OpenFolder(const QString& NewFolder) { FShow->OpenFolder(NewFolder); }
+
+void TMainForm::PrepareNextPicture() { FShow->PrepareNextPicture(); }
 
 void TMainForm::ShowNextPicture() {
   Timer->stop();
-  if (FFileNames.isEmpty()) return;
+  if (FileNames().isEmpty()) return;
   TFadrix& f = Fadrix();
   if (f.Busy()) f.Stop();
   const int count = cbStyle->count();
@@ -502,18 +327,12 @@ void TMainForm::ShowNextPicture() {
       break;
   }
   cbStyleChange();
-  FCurrentName = FNextName;
-  FStatusPanels[0]->setText(QStringLiteral("Showing: ") + FCurrentName);
+  FShow->Advance();
+  FStatus->ShowCurrent(CurrentName());
   f.Execute();
 }
 
-void TMainForm::UpdateTimer() {
-  const bool run = !Fadrix().Busy() && rbProgressAuto->isChecked() && !FFileNames.isEmpty();
-  if (!run)
-    Timer->stop();
-  else if (!Timer->isActive())
-    Timer->start();
-}
+void TMainForm::UpdateTimer() { FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked()); }
 
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
@@ -522,7 +341,11 @@ void TMainForm::FadrixStart() {
   PrepareNextPicture();
 }
 
-void TMainForm::FadrixStop() { UpdateTimer(); }
+void TMainForm::FadrixStop() {
+  UpdateTimer();
+  // Out of the control's event: the box opens from the event loop.
+  if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
+}
 
 void TMainForm::FadrixProgress() { tbProgress->setValue(Fadrix().Progress()); }
 
@@ -609,7 +432,7 @@ void TMainForm::btnChangeFrameColorClick() {
 }
 
 void TMainForm::btnChangePathClick() {
-  const QString start = QDir(FFolder).exists() ? FFolder : QString();
+  const QString start = QDir(Folder()).exists() ? Folder() : QString();
   const QString folder = QFileDialog::getExistingDirectory(
       this, QStringLiteral("Select folder of images for slide show:"), start, QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) OpenFolder(folder);

@@ -1,24 +1,29 @@
 // TMainForm: the slideshow's main window.
 //
-// It keeps the sorted picture names of one folder and always has the upcoming
-// picture loaded into the control before it is needed. The window timer
-// drives the show: a tick stops a running transition, picks the next effect,
-// names the picture in the status bar and starts the transition; the
-// control's OnStart switches the timer off and loads the picture after it,
-// OnStop switches it on again, so the display interval runs from the end of
-// one transition to the start of the next.
+// The window lays out the settings panel, the picture and the status bar and
+// holds the handlers; the show's cycle itself (the folder's pictures, the
+// next one loaded ahead, the timer rule, pictures left out) is a TSlideShow
+// the window drives. The window timer drives the show: a tick stops a running
+// transition, picks the next effect, names the picture in the status bar and
+// starts the transition; the control's OnStart switches the timer off and
+// loads the picture after it, OnStop switches it on again, so the display
+// interval runs from the end of one transition to the start of the next.
 //
 // A picture that cannot be loaded is named in the status bar with the reason
-// and left out of the show for the rest of the run; the show goes on with the
-// others and stops (with the folder warning) only when none is left.
+// and left out of the show for the rest of the run; the picture count follows.
+// The show goes on with the others and stops (with the folder warning) only
+// when none is left; that warning opens once the transition under way has
+// ended, never over one.
 //
-// The left panel writes the control's settings; a double click on the
-// picture shows it over the whole screen, a second one or Escape returns.
+// The left panel writes the control's settings; at start it shows them
+// without raising its handlers. A double click on the picture shows it over
+// the whole screen, a second one or Escape returns.
 #pragma once
 
 #include <QMainWindow>
-#include <QSet>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -41,6 +46,8 @@ class TFadrix;
 namespace fadrix::app {
 
 class TFadrixWindow;
+class TSlideShow;
+class TStatusPanels;
 
 // The application's title, used for its message boxes.
 inline constexpr const char* ApplicationTitle = "TFadrix Demo";
@@ -59,6 +66,7 @@ class TMainForm : public QMainWindow {
 
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
+  TSlideShow& SlideShow() const { return *FShow; }
 
   // Routines of the slideshow.
   void OpenFolder(const QString& NewFolder);
@@ -94,16 +102,16 @@ class TMainForm : public QMainWindow {
   void btnChangePathClick();
 
   // State of the show.
-  const QStringList& FileNames() const { return FFileNames; }
-  const QString& Folder() const { return FFolder; }
-  const QString& CurrentName() const { return FCurrentName; }
-  const QString& NextName() const { return FNextName; }
+  const QStringList& FileNames() const;
+  const QString& Folder() const;
+  const QString& CurrentName() const;
+  const QString& NextName() const;
   QString StatusText(int panel) const;
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
 
   // Components, by their names in the window's layout.
-  QTimer* Timer;
+  QTimer* Timer;  // the show's display-interval timer
   QFrame* Bevel1;
   QWidget* Panel1;
   QGroupBox* GroupBox1;
@@ -151,20 +159,21 @@ class TMainForm : public QMainWindow {
   void FormCreate(const QStringList& arguments);
   void BuildLayout();
   void BindHandlers();
+  void BindShow();
   void ApplyControlSettings();
+  // Sets the panel's widgets from the control, raising no handler.
+  void ShowControlSettings();
+  // Enables the step and timing controls or the progress slider, by the
+  // control's Manual.
   void ApplyProgressMode();
-  void ReportSkipped(const QString& name, const QString& reason);
+  // The folder warning held back while a transition ran.
+  void ShowPendingWarning();
 
+  std::unique_ptr<TSlideShow> FShow;
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
-  QLabel* FStatusPanels[4];
-  QLabel* FSkipped;
-
-  QStringList FFileNames;
-  QString FFolder;
-  QString FCurrentName;
-  QString FNextName;
-  QSet<QString> FUnreadable;  // full paths that failed to load in this run
+  std::unique_ptr<TStatusPanels> FStatus;
+  std::optional<QString> FPendingWarning;  // the folder of a warning held back
 };
 
 }  // namespace fadrix::app

@@ -402,6 +402,59 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   EXPECT_EQ(Warnings.size(), 2);
 }
 
+// The picture count in the status bar is the number still in the show.
+TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
+  TPictureFolder folder({"good.png", "fine.png"});
+  folder.AddBytes(QStringLiteral("broken.jpg"), "not a jpeg at all");
+  folder.AddBytes(QStringLiteral("empty.bmp"), {});
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  for (int i = 0; i < 100 && form.FileNames().size() > 2; ++i) {
+    const_cast<QString&>(form.CurrentName()) = form.NextName();
+    form.PrepareNextPicture();
+    ASSERT_EQ(form.StatusText(2), QString::number(form.FileNames().size()) + QStringLiteral(" Image(s)"));
+  }
+  EXPECT_EQ(form.FileNames(), QStringList({"fine.png", "good.png"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("2 Image(s)"));
+
+  TPictureFolder bad({});
+  bad.AddBytes(QStringLiteral("one.png"), "x");
+  form.OpenFolder(bad.Path());
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("0 Image(s)"));
+  EXPECT_EQ(Warnings.size(), 1);
+}
+
+// The last picture fails while the transition to it starts: the folder
+// warning waits until that transition has ended, with the same text.
+TEST_F(MainFormTest, FolderWarningWaitsForTheTransitionToEnd) {
+  TPictureFolder folder({"only.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  ASSERT_EQ(form.NextName(), QStringLiteral("only.png"));
+  // Loaded already; the load after it, in OnStart, fails.
+  folder.AddBytes(QStringLiteral("only.png"), "damaged since");
+  bool busyAtWarning = true;
+  int progressAtWarning = -1;
+  SetWarningReporter([&](const QString& text) {
+    Warnings << text;
+    busyAtWarning = f.Busy();
+    progressAtWarning = f.Progress();
+  });
+  form.Timer->stop();
+  form.edtProgressDelay->setValue(20);
+  form.ShowNextPicture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Warnings.isEmpty(); }, 10000));
+  EXPECT_FALSE(busyAtWarning);
+  EXPECT_EQ(progressAtWarning, 100);
+  ASSERT_EQ(Warnings.size(), 1);
+  EXPECT_EQ(Warnings[0], folder.Path() + QStringLiteral("\nThe specified folder does not contain any supported image file."));
+  EXPECT_TRUE(form.FileNames().isEmpty());
+  EXPECT_FALSE(form.Timer->isActive());
+  QTest::qWait(50);
+  EXPECT_EQ(Warnings.size(), 1);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(MainFormTest, FullScreenComesAndGoesWithItsSettings) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});

@@ -1,0 +1,34 @@
+// The main window's status bar: four panels (the picture shown, the next
+// one, how many the show holds, the folder) and, while there is one to tell,
+// a red note naming the last picture left out of the show and why.
+//
+// The widgets belong to the bar; this only writes them.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+
+namespace fadrix::app {
+
+class TStatusPanels {
+ public:
+  explicit TStatusPanels(QStatusBar& bar);
+
+  void ShowCurrent(const QString& name);  // panel 0
+  void ShowNext(const QString& name);     // panel 1
+  void ShowCount(qsizetype count);        // panel 2
+  void ShowFolder(const QString& folder); // panel 3, the text as given
+  void ShowSkipped(const QString& name, const QString& reason);
+  void ClearSkipped();
+
+  QString Text(int panel) const;
+  QString SkippedText() const;
+
+ private:
+  QLabel* FPanels[4];
+  QLabel* FSkipped;
+};
+
+}  // namespace fadrix::app

@@ -1,0 +1,234 @@
+// The show's cycle without any window: a recording loader stands in for the
+// control, so which picture is tried, when, and what happens when one fails
+// are seen directly.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/SlideShow.h"
+#include "platform/Bitmap.h"
+#include "platform/Random.h"
+
+namespace fadrix::app {
+namespace {
+
+const QStringList Filters = {QStringLiteral("*.png"), QStringLiteral("*.bmp"), QStringLiteral("*.jpg")};
+
+// A folder of empty files: the show only lists them, the loader decides.
+class TFolder {
+ public:
+  explicit TFolder(const QStringList& names) {
+    for (const QString& name : names) Add(name);
+  }
+  void Add(const QString& name) {
+    QFile f(FDir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+  }
+  QString Path() const { return FDir.path(); }
+  QString Path(const QString& name) const { return FDir.filePath(name); }
+
+ private:
+  QTemporaryDir FDir;
+};
+
+// A show whose loader records every path and fails for the names in Broken;
+// its events are written to Events as text.
+class SlideShowTest : public ::testing::Test {
+ protected:
+  SlideShowTest()
+      : Show(Filters, [this](const QString& path) {
+          Loaded << path;
+          if (Broken.contains(QFileInfo(path).fileName())) throw EFadrixError((path + ": cannot decode").toStdString());
+        }) {
+    Show.OnOpen = [this](const QString& shownAs) { Events << QStringLiteral("open ") + shownAs; };
+    Show.OnNext = [this] { Events << QStringLiteral("next ") + Show.NextName(); };
+    Show.OnSkip = [this](const QString& name, const QString& reason) {
+      Events << QStringLiteral("skip %1 (%2) %3 left").arg(name, reason).arg(Show.FileNames().size());
+    };
+    Show.OnEmpty = [this](const QString& folder) { Events << QStringLiteral("empty ") + folder; };
+  }
+  void SetUp() override { SetRandSeed(20261221); }
+
+  QSet<QString> Broken;
+  QStringList Loaded, Events;
+  TSlideShow Show;
+};
+
+TEST_F(SlideShowTest, ListsTheFolderSortedAndLoadsOneAhead) {
+  TFolder folder({"b.png", "A.bmp", "c.JPG", "notes.txt", ".hidden.png"});
+  ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("folder.png")));
+  Show.OpenFolder(folder.Path());
+  EXPECT_EQ(Show.FileNames(), QStringList({"A.bmp", "b.png", "c.JPG"}));
+  EXPECT_EQ(Show.Folder(), folder.Path());
+  EXPECT_TRUE(Show.CurrentName().isEmpty());
+  ASSERT_TRUE(Show.FileNames().contains(Show.NextName()));
+  EXPECT_EQ(Loaded, QStringList{folder.Path(Show.NextName())});
+  EXPECT_EQ(Events, QStringList({"open " + folder.Path(), "next " + Show.NextName()}));
+
+  const QString next = Show.NextName();
+  EXPECT_TRUE(Show.Advance());
+  EXPECT_EQ(Show.CurrentName(), next);
+  EXPECT_EQ(Show.NextName(), next);  // until the next one is prepared
+}
+
+TEST_F(SlideShowTest, FolderRules) {
+  TFolder pictures({"a.png"});
+  TFolder empty({"readme.txt"});
+  Show.OpenFolder(pictures.Path() + QStringLiteral("/"));
+  EXPECT_EQ(Show.Folder(), pictures.Path());
+  EXPECT_EQ(Events.first(), "open " + pictures.Path() + "/");
+
+  struct Case {
+    const char* Name;
+    QString Folder;
+    bool Raises;
+    QStringList Events;
+  } const cases[] = {
+      {"the same folder again", pictures.Path(), false, {}},
+      {"no picture in it", empty.Path(), false, {"empty " + empty.Path()}},
+      {"missing", pictures.Path() + "/missing", true, {}},
+      {"empty name", QString(), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Events.clear();
+    Loaded.clear();
+    bool raised = false;
+    try {
+      Show.OpenFolder(c.Folder);
+    } catch (const EFadrixError& e) {
+      raised = true;
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.Folder)) << e.what();
+    }
+    EXPECT_EQ(raised, c.Raises);
+    EXPECT_EQ(Events, c.Events);
+    EXPECT_TRUE(Loaded.isEmpty());
+    EXPECT_EQ(Show.Folder(), pictures.Path());
+    EXPECT_EQ(Show.FileNames(), QStringList{"a.png"});
+    EXPECT_EQ(Show.NextName(), "a.png");
+  }
+}
+
+// With two or more pictures the next is never the one shown, and every one
+// comes; a single picture follows itself.
+TEST_F(SlideShowTest, NextPictureNeverRepeatsTheOneShown) {
+  const QStringList sizes[] = {{"only.png"}, {"a.png", "b.png"}, {"a.png", "b.png", "c.png", "d.png"}};
+  for (const QStringList& names : sizes) {
+    SCOPED_TRACE(names.size());
+    TFolder folder(names);
+    Show.OpenFolder(folder.Path());
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(Show.Advance());
+      Show.PrepareNextPicture();
+      if (names.size() >= 2) {
+        ASSERT_NE(Show.NextName(), Show.CurrentName());
+      } else {
+        ASSERT_EQ(Show.NextName(), Show.CurrentName());
+      }
+      seen.insert(Show.NextName());
+    }
+    EXPECT_EQ(seen.size(), names.size());
+  }
+}
+
+// A picture that fails is left out at once, the count shrinks with it, and it
+// is never tried again in this run, from whichever folder it is listed.
+TEST_F(SlideShowTest, FailedPicturesAreLeftOutForTheRun) {
+  TFolder folder({"good.png", "bad.png", "worse.bmp"});
+  TFolder other({"x.png"});
+  Broken = {"bad.png", "worse.bmp"};
+  Show.OpenFolder(folder.Path());
+  for (int i = 0; i < 50 && Show.FileNames().size() > 1; ++i) {
+    Show.Advance();
+    Show.PrepareNextPicture();
+  }
+  EXPECT_EQ(Show.FileNames(), QStringList{"good.png"});
+  EXPECT_EQ(Show.NextName(), "good.png");
+  QStringList skips = Events.filter(QStringLiteral("skip "));
+  ASSERT_EQ(skips.size(), 2) << Events.join('\n').toStdString();
+  skips.sort();
+  // The reason comes without the path; the count is the one after it.
+  EXPECT_TRUE(skips[0].startsWith("skip bad.png (cannot decode) ")) << skips[0].toStdString();
+  EXPECT_TRUE(skips[1].startsWith("skip worse.bmp (cannot decode) ")) << skips[1].toStdString();
+  EXPECT_EQ(skips.filter(QStringLiteral(" 2 left")).size(), 1);
+  EXPECT_EQ(skips.filter(QStringLiteral(" 1 left")).size(), 1);
+  EXPECT_TRUE(Events.filter(QStringLiteral("empty")).isEmpty());
+
+  Show.OpenFolder(other.Path());
+  Loaded.clear();
+  Show.OpenFolder(folder.Path());
+  EXPECT_EQ(Show.FileNames(), QStringList{"good.png"});
+  EXPECT_EQ(Loaded, QStringList{folder.Path("good.png")});
+}
+
+// When the last picture fails the timer stops, nothing is prepared and the
+// folder is reported empty, after the skips and the (empty) next.
+TEST_F(SlideShowTest, LastPictureLeftOutEndsTheShow) {
+  TFolder good({"a.png"});
+  TFolder bad({"one.png", "two.jpg"});
+  Broken = {"one.png", "two.jpg"};
+  Show.OpenFolder(good.Path());
+  Show.Advance();
+  Show.UpdateTimer(false, true);
+  ASSERT_TRUE(Show.Timer().isActive());
+  Events.clear();
+  Show.OpenFolder(bad.Path());
+  ASSERT_EQ(Events.size(), 5) << Events.join('\n').toStdString();
+  EXPECT_EQ(Events[0], "open " + bad.Path());
+  EXPECT_TRUE(Events[1].startsWith("skip ") && Events[1].endsWith(" 1 left"));
+  EXPECT_TRUE(Events[2].startsWith("skip ") && Events[2].endsWith(" 0 left"));
+  EXPECT_EQ(Events[3], "next ");
+  EXPECT_EQ(Events[4], "empty " + bad.Path());
+  EXPECT_FALSE(Show.Timer().isActive());
+  EXPECT_TRUE(Show.NextName().isEmpty());
+  EXPECT_FALSE(Show.Advance());
+  EXPECT_EQ(Show.CurrentName(), "a.png");
+
+  // Listed again, nothing is left to show: the folder is empty at once.
+  Show.OpenFolder(good.Path());
+  Events.clear();
+  Show.OpenFolder(bad.Path());
+  EXPECT_EQ(Events, QStringList{"empty " + bad.Path()});
+  EXPECT_EQ(Show.Folder(), good.Path());
+}
+
+TEST_F(SlideShowTest, TimerRunsOnlyWhenIdleAutomaticAndNotEmpty) {
+  struct Case {
+    bool Busy, Automatic, Pictures, Runs;
+  } const cases[] = {
+      {false, true, true, true},   {true, true, true, false},  {false, false, true, false},
+      {false, true, false, false}, {true, false, false, false},
+  };
+  TFolder folder({"a.png"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "busy " << c.Busy << " automatic " << c.Automatic << " pictures "
+                                    << c.Pictures);
+    TSlideShow show(Filters, [](const QString&) {});
+    if (c.Pictures) show.OpenFolder(folder.Path());
+    for (bool wasRunning : {false, true}) {
+      if (wasRunning)
+        show.Timer().start();
+      else
+        show.Timer().stop();
+      show.UpdateTimer(c.Busy, c.Automatic);
+      EXPECT_EQ(show.Timer().isActive(), c.Runs);
+    }
+  }
+  // A running timer is left running: its interval is not restarted.
+  TSlideShow show(Filters, [](const QString&) {});
+  show.OpenFolder(folder.Path());
+  show.Timer().setInterval(60000);
+  show.Timer().start();
+  const int before = show.Timer().remainingTime();
+  QTest::qWait(30);
+  show.UpdateTimer(false, true);
+  EXPECT_LT(show.Timer().remainingTime(), before);
+}
+
+}  // namespace
+}  // namespace fadrix::app
