@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/Picture.h"
+#include "decode/DecodedImage.h"
 #include "decode/PictureDecoder.h"
 
 namespace fadrix::decode {
@@ -106,6 +107,15 @@ TEST(DecodeHelper, BytesAndDescriptorsDecodeLikeFiles) {
   const TDecodeResult fromFd = client.DecodeDescriptor(f.handle(), QStringLiteral("png"));
   ASSERT_EQ(fromFd.Status, TDecodeStatus::dsDecoded) << fromFd.Reason.toStdString();
   ExpectSameAsLoader(*fromFd.Pixels, path);
+  // As an image the pixels stay where the helper put them, and outlive the result.
+  QImage image;
+  {
+    TDecodeResult r = client.DecodeData(ReadAll(path), QStringLiteral("png"));
+    ASSERT_EQ(r.Status, TDecodeStatus::dsDecoded) << r.Reason.toStdString();
+    image = ImageOf(r.Pixels);
+    EXPECT_EQ(image.constBits(), r.Pixels->Bits());
+  }
+  EXPECT_EQ(image, DecodePicture(ReadAll(path), QStringLiteral("png")));
 }
 
 TEST(DecodeHelper, ScalesDownToCoverTheTargetNeverUp) {
