@@ -103,7 +103,7 @@ int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
 int Decode(const TDecodeRequest& request, int pictureFd, TDecodeReply& reply) {
   try {
     CheckRegularFile(pictureFd);
-    const QByteArray data = ReadAtMost(pictureFd, request.ByteLimit);
+    const QByteArray data = ReadAtMost(pictureFd, request.ByteLimit > 0 ? request.ByteLimit : 256LL << 20);
     char ext[sizeof request.Extension + 1] = {};
     std::memcpy(ext, request.Extension, sizeof request.Extension);
     const QImage image =

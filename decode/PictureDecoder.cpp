@@ -186,43 +186,44 @@ void CheckSvg(const QByteArray& d) {
 
 // ---------------------------------------------------------------- decoder warnings
 
-// Collects what the decoders say while one picture decodes. Qt passes
-// libjpeg's warnings ("Premature end of JPEG file") and libpng's through its
-// message handler.
+// Collects what the decoders say while one picture decodes on this thread.
+// Qt passes libjpeg's warnings ("Premature end of JPEG file") through its
+// message handler, on the thread that decodes; one handler, installed once,
+// hands each message to that thread's catcher or to the handler before it.
 class TWarningCatcher {
  public:
   TWarningCatcher() {
-    std::lock_guard lock(Mutex());
+    static std::once_flag installed;
+    std::call_once(installed, [] { Previous() = qInstallMessageHandler(&Handle); });
+    FOuter = Current();
     Current() = this;
-    FPrevious = qInstallMessageHandler(&Handle);
   }
-  ~TWarningCatcher() {
-    std::lock_guard lock(Mutex());
-    qInstallMessageHandler(FPrevious);
-    Current() = nullptr;
-  }
+  ~TWarningCatcher() { Current() = FOuter; }
   TWarningCatcher(const TWarningCatcher&) = delete;
   TWarningCatcher& operator=(const TWarningCatcher&) = delete;
 
   bool SawPrematureEnd() const { return FPrematureEnd; }
 
  private:
-  static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
-  }
   static TWarningCatcher*& Current() {
-    static TWarningCatcher* c = nullptr;
+    thread_local TWarningCatcher* c = nullptr;
     return c;
   }
-  static void Handle(QtMsgType, const QMessageLogContext&, const QString& text) {
-    // Decoders talk only while we decode; the words are theirs, so match
-    // loosely ("Premature end of JPEG file", "premature end of data segment").
-    if (TWarningCatcher* c = Current(); c && text.contains(QLatin1String("remature end"), Qt::CaseInsensitive))
-      c->FPrematureEnd = true;
+  static QtMessageHandler& Previous() {
+    static QtMessageHandler h = nullptr;
+    return h;
+  }
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (TWarningCatcher* c = Current()) {
+      // The words are the decoders' own, so match loosely ("Premature end
+      // of JPEG file", "premature end of data segment").
+      if (text.contains(QLatin1String("remature end"), Qt::CaseInsensitive)) c->FPrematureEnd = true;
+      return;
+    }
+    if (Previous()) Previous()(type, context, text);
   }
 
-  QtMessageHandler FPrevious = nullptr;
+  TWarningCatcher* FOuter = nullptr;
   bool FPrematureEnd = false;
 };
 
