@@ -173,7 +173,12 @@ void CheckEmf(const QByteArray& d) {
 void CheckSvg(const QByteArray& d) {
   QXmlStreamReader xml(d);
   while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamReader::TokenType token = xml.readNext();
+    if (token == QXmlStreamReader::DTD) {
+      for (const QXmlStreamEntityDeclaration& e : xml.entityDeclarations())
+        if (!e.systemId().isEmpty() || !e.publicId().isEmpty()) throw EDecodeError("the drawing refers to another file");
+    }
+    if (token != QXmlStreamReader::StartElement) continue;
     for (const QXmlStreamAttribute& a : xml.attributes()) {
       if (a.name() != QLatin1String("href")) continue;
       const QStringView v = a.value().trimmed();

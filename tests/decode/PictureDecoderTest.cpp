@@ -131,6 +131,12 @@ TEST(PictureDecoder, DrawingsMayNotReachForOtherFiles) {
       EXPECT_EQ(why, "the drawing refers to another file");
     }
   }
+  std::string why;
+  EXPECT_EQ(OutcomeOf("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY pipe SYSTEM '/tmp/pipe'>]>" + head +
+                          "<text>&pipe;</text></svg>",
+                      "svg", &why),
+            oRefused);
+  EXPECT_EQ(why, "the drawing refers to another file");
   EXPECT_EQ(OutcomeOf(head + "<rect width='3'", "svg"), oIncomplete);
 }
 
