@@ -129,12 +129,16 @@ QString TDecodeClient::StartHelper() {
 
   // The helper says it is ready once its decoders are loaded and it is confined.
   TDecodeReply ready;
-  TFileDescriptor none_fd;
+  TFileDescriptor unused;
   const ssize_t n =
-      ReceiveReply(FSocket.Get(), ready, none_fd, TClock::now() + std::chrono::milliseconds(FOptions.StartupMs));
+      ReceiveReply(FSocket.Get(), ready, unused, TClock::now() + std::chrono::milliseconds(FOptions.StartupMs));
+  if (n < 0) {
+    StopHelper(true);
+    return QStringLiteral("the decoder could not be started (no answer within %1 s)").arg(Seconds(FOptions.StartupMs));
+  }
   if (n != ssize_t(sizeof ready) || ready.Magic != DecodeProtocolMagic) {
-    const QString why = StopHelper(true);
-    return QStringLiteral("the decoder could not be started (%1)").arg(why);
+    StopHelper(n != 0);
+    return QStringLiteral("the decoder could not be started");
   }
   return {};
 }
@@ -156,7 +160,7 @@ QString TDecodeClient::StopHelper(bool killIt) {
     }
   }
   FPid = 0;
-  if (killIt) return QStringLiteral("stopped");
+  if (killIt) return QStringLiteral("the decoder was stopped");
   if (WIFSIGNALED(status)) {
     switch (WTERMSIG(status)) {
       case SIGXCPU:

@@ -152,6 +152,20 @@ TEST(DecodeHelper, ACrashIsOnePicturesErrorAndTheNextGetsANewHelper) {
   EXPECT_EQ(client.DecodeFile(good).Status, TDecodeStatus::dsDecoded);
 }
 
+TEST(DecodeHelper, AHelperThatCannotStartIsOnePicturesError) {
+  TDecodeOptions o = TestOptions();
+  o.HelperPath = QStringLiteral("/nonexistent/fadrix-decode");
+  TDecodeClient missing(o);
+  const TDecodeResult r = missing.DecodeFile(FADRIX_PHOTOS_DIR "/Tiles.bmp");
+  EXPECT_EQ(r.Status, TDecodeStatus::dsFailed);
+  EXPECT_EQ(r.Reason, QStringLiteral("the decoder could not be started (No such file or directory)"));
+  // A program that is no helper ends without a word.
+  o.HelperPath = QStringLiteral("/bin/true");
+  TDecodeClient wrong(o);
+  EXPECT_EQ(wrong.DecodeFile(FADRIX_PHOTOS_DIR "/Tiles.bmp").Reason,
+            QStringLiteral("the decoder could not be started"));
+}
+
 // Once serving, the helper reads only under /usr and a few font places, and
 // any attempt at the network ends it.
 TEST(DecodeHelper, TheHelperIsConfined) {
