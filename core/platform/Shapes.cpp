@@ -3,11 +3,16 @@
 //
 // Ellipses and round corners. A rectangle (l, t, r, b) covers columns
 // l .. r - 2 and rows t .. b - 2: one column and one row less than given.
-// The corner ellipse, w x h pixels (the corner size limited to that area),
-// is the filled outline of an ellipse inscribed in w x h pixels as Zingl's
-// error-term walk ("A Rasterizing Algorithm for Drawing Curves", 2012) plots
-// it; each row runs from its leftmost to its rightmost outline pixel. Its four
-// quarters sit in the corners, joined by straight rows and columns:
+// The corner ellipse, w x h pixels (the corner size limited to that area), is
+// scanned from its widest row out to its tip with an integer error walk (the
+// midpoint error of Zingl's "A Rasterizing Algorithm for Drawing Curves",
+// 2012): each step may move one column inwards, then one row outwards, and a
+// row takes the inset reached when the walk enters it. The walk ends once it
+// passes the middle column; in rows it never enters (the tips of tall, narrow
+// corners) the corner covers nothing, which leaves an ellipse empty there and
+// a round rectangle only the straight part between its corners. A corner
+// narrower or lower than 2 pixels leaves a plain rectangle. The four quarters
+// sit in the corners, joined by straight rows and columns:
 //
 //     ..####..       rows of the upper half, each inset from both sides
 //     .######.
@@ -34,55 +39,41 @@ namespace {
 using i64 = std::int64_t;
 using i128 = __int128;
 
-// For each row 0 .. (h + 1) / 2 - 1 of the upper half of the ellipse
-// inscribed in w x h pixels, the leftmost outline column (local). The walk
-// starts at the widest row and moves up and inwards; T must hold about
-// 8 w h^2. A tall, narrow ellipse's walk stops a row short of its tip: that
-// row keeps the inset (w + 1) / 2, empty in an ellipse, and in a round
-// rectangle only the straight part between its corners.
+// For each row 0 .. (h + 1) / 2 - 1 of the upper half of the corner ellipse
+// of w x h pixels (w, h >= 2), counted from its tip, the inset of its span
+// from both sides. The last row is the widest; the walk runs from it towards
+// the tip. T must hold about 24 w h^2.
 template <typename T>
 void EllipseInsets(i64 w, i64 h, std::vector<int>& inset) {
   const T a = T(w - 1), b = T(h - 1);
   const T odd = b % 2 != 0 ? 1 : 0;
-  inset.assign(std::size_t((h + 1) / 2), int((w + 1) / 2));
-  T dx = 4 * (1 - a) * b * b;        // error change of a step inwards
-  T dy = 4 * (odd + 1) * a * a;      // error change of a step upwards
+  inset.resize(std::size_t((h + 1) / 2));
+  T dx = 4 * (1 - a) * b * b;    // error change of a step inwards
+  T dy = 4 * (odd + 1) * a * a;  // error change of a step outwards
   T err = dx + dy + odd * a * a;
   const T stepX = 8 * b * b, stepY = 8 * a * a;
-  i64 left = 0, right = i64(a);      // outline columns of the current rows
-  i64 lower = (i64(b) + 1) / 2;      // the row mirrored below the centre
-  i64 upper = lower - i64(odd);      // the row of the upper half being walked
-  auto mark = [&](i64 x, i64 row) {
-    if (row < 0 || row >= i64(inset.size())) return;
-    int& v = inset[std::size_t(row)];
-    if (x < v) v = int(x);
-  };
-  while (left <= right) {
-    mark(left, upper);
-    T e2 = 2 * err;
-    if (e2 <= dy) {
-      ++lower;
-      --upper;
-      dy += stepY;
-      err += dy;
-    }
-    if (e2 >= dx || 2 * err > dy) {
-      ++left;
-      --right;
+  i64 x = 0, y = i64(inset.size()) - 1;
+  inset[std::size_t(y)] = 0;
+  while (y > 0 && x <= w / 2) {
+    const T e2 = 2 * err;
+    if (e2 >= dx) {
+      ++x;
       dx += stepX;
       err += dx;
     }
+    if (e2 <= dy) {
+      --y;
+      dy += stepY;
+      err += dy;
+      inset[std::size_t(y)] = int(x);
+    }
   }
-  // A very flat ellipse stops short of its tips: finish them straight up.
-  while (lower - upper < i64(b)) {
-    mark(left - 1, upper);
-    ++lower;
-    --upper;
-  }
+  // Rows past the walk's end, up to the tip: nothing of the corner.
+  std::fill(inset.begin(), inset.begin() + y, int((w + 1) / 2));
 }
 
 void Insets(i64 w, i64 h, std::vector<int>& inset) {
-  // 8 w h^2 and the doubled error stay below 2^62 up to 2^19 pixels a side.
+  // The doubled error, about 24 w h^2, stays below 2^63 up to 2^19 pixels a side.
   if (w <= (i64(1) << 19) && h <= (i64(1) << 19))
     EllipseInsets<i64>(w, h, inset);
   else
@@ -99,7 +90,7 @@ std::vector<TSpan> RoundRectSpans(int l, int t, int r, int b, int cornerW, int c
   if (width <= 0 || height <= 0) return spans;
   const int right = r - 1, bottom = b - 1;  // exclusive edges of the covered area
   const i64 ew = std::min<i64>(std::llabs(cornerW), width), eh = std::min<i64>(std::llabs(cornerH), height);
-  if (ew < 1 || eh < 1) {
+  if (ew < 2 || eh < 2) {
     spans.reserve(std::size_t(height));
     for (int y = t; y < bottom; ++y) spans.push_back({y, l, right});
     return spans;

@@ -122,6 +122,39 @@ TEST(RoundRectRegion, IsTheCornerEllipseSplitIntoTheCorners) {
   }
 }
 
+// The corner walk of a tall, narrow corner ends before its tip; the platform
+// leaves those rows unwritten (its answers there are stale memory), and here
+// the corner covers nothing in them: an ellipse is empty there, a round
+// rectangle keeps the straight part between its corners.
+TEST(RoundRectRegion, TipRowsPastTheCornerWalkHoldNoCorner) {
+  struct Case {
+    const char* name;
+    HRGN (*make)();
+    int row;
+    int x0, x1;  // the row's span, x0 == x1 for none
+  };
+  const Case cases[] = {
+      {"ellipse 4 x 56, tip", [] { return CreateEllipticRgn(0, 0, 5, 57); }, 0, 0, 0},
+      {"ellipse 4 x 56, row past the tip", [] { return CreateEllipticRgn(0, 0, 5, 57); }, 1, 0, 0},
+      {"ellipse 4 x 56, first walked row", [] { return CreateEllipticRgn(0, 0, 5, 57); }, 2, 1, 3},
+      {"ellipse 4 x 56, lower tip", [] { return CreateEllipticRgn(0, 0, 5, 57); }, 55, 0, 0},
+      {"2 x 3 corner, top", [] { return CreateRoundRectRgn(0, 0, 38, 38, 2, 3); }, 0, 1, 36},
+      {"2 x 3 corner, bottom", [] { return CreateRoundRectRgn(0, 0, 38, 38, 2, 3); }, 36, 1, 36},
+      {"2 x 3 corner, below the top", [] { return CreateRoundRectRgn(0, 0, 38, 38, 2, 3); }, 1, 0, 37},
+      {"3 x 39 corner, top", [] { return CreateRoundRectRgn(0, 0, 40, 40, 3, 64); }, 0, 2, 37},
+      {"3 x 39 corner, last unwalked row", [] { return CreateRoundRectRgn(0, 0, 40, 40, 3, 64); }, 4, 2, 37},
+      {"3 x 39 corner, first walked row", [] { return CreateRoundRectRgn(0, 0, 40, 40, 3, 64); }, 5, 1, 38},
+      {"2 x 4 corner filling the area", [] { return CreateRoundRectRgn(10, 10, 13, 15, 3, 5); }, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HRGN rgn = c.make();
+    TRegion row(*rgn, TRect{-100, c.row, 100, c.row + 1});
+    const TRegion expected = c.x1 > c.x0 ? TRegion(TRect{c.x0, c.row, c.x1, c.row + 1}) : TRegion();
+    EXPECT_TRUE(row == expected) << c.name << ": row " << c.row << " spans " << row.Box().Left << " .. "
+                                 << row.Box().Right;
+  }
+}
+
 // Ellipses are symmetric, their rows contiguous, and they stay within a
 // pixel of the ideal curve.
 TEST(EllipseRegion, SymmetricAndCloseToTheCurve) {
