@@ -114,6 +114,18 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormTest, DisplaySizeBoxMirrorsAndWritesTheControl) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.ckComposeAtDisplaySize->text(), QStringLiteral("按显示尺寸合成"));
+  EXPECT_FALSE(form.ckComposeAtDisplaySize->isChecked());
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_TRUE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+}
+
 TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});

@@ -91,6 +91,24 @@ TEST_F(RunMode, OutDirHoldsOneFileAFrameAndTheLastAsFinal) {
   EXPECT_EQ(Bytes(frames / "final.png"), Bytes(frames / "frame-0003.png"));
 }
 
+TEST_F(RunMode, FitStartsFromTheScreenAndEndsOnThePictureAlone) {
+  TBitmap tall(14, 26);
+  test::FillPattern(tall);
+  ASSERT_TRUE(test::WritePng(tall, (Dir / "tall.png").string()));
+  const std::string place = " --client 50x40 --center --frame-width 2 --inline ";
+  ASSERT_EQ(Render("--new old.png --step 100" + place + "--out-dir old-alone"), 0);
+  ASSERT_EQ(Render("--new tall.png --step 100" + place + "--out-dir tall-alone"), 0);
+  // Style 0 without a handler: the frames before the last show the start.
+  for (const char* fit : {"", "--fit "}) {
+    SCOPED_TRACE(*fit ? "fit" : "native");
+    fs::remove_all(Dir / "run");
+    ASSERT_EQ(Render("--new tall.png --old old.png --style 0 --step 50" + place + fit + "--out-dir run"), 0);
+    EXPECT_EQ(Bytes(Dir / "run" / "frame-0001.png") == Bytes(Dir / "old-alone" / "final.png"), *fit != 0)
+        << "only --fit starts from the screen";
+    EXPECT_EQ(Bytes(Dir / "run" / "final.png"), Bytes(Dir / "tall-alone" / "final.png"));
+  }
+}
+
 TEST_F(RunMode, BadCommandLinesAndFiles) {
   struct Case {
     const char* Args;

@@ -40,15 +40,15 @@ TBitmap& LoadInto(TPicture& picture, const std::string& path) {
 
 // Reports the value of each TM_PROGRESS, which the handler would otherwise
 // read after the timer thread has moved Progress on.
-class TRunFadrix : public TFadrix {
+class TRunFadrix : public TCustomFadrix {
  public:
-  using TFadrix::TFadrix;
+  using TCustomFadrix::TCustomFadrix;
   int ReportedProgress() const { return FPosted >= 0 ? FPosted : Progress(); }
 
  protected:
   void WndProc(TMessage& Message) override {
     FPosted = Message.Msg == TM_PROGRESS ? int(Message.WParam) : -1;
-    TFadrix::WndProc(Message);
+    TCustomFadrix::WndProc(Message);
     FPosted = -1;
   }
 
@@ -105,6 +105,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else if (o == "--center") job.Center = true;
     else if (o == "--stretch") job.Stretch = true;
     else if (o == "--proportional") job.Proportional = true;
+    else if (o == "--fit") job.Fit = true;
     else if (o == "--frame-width") job.FrameWidth = ParseInt(o, a.Value(o), 0, 4096);
     else if (o == "--frame-color") job.FrameColor = ParseColor(o, a.Value(o));
     else if (o == "--color") job.Color = ParseColor(o, a.Value(o));
@@ -134,7 +135,7 @@ int RunTransition(const TRunJob& job) {
   const int h = job.ClientH ? job.ClientH : pic.Height();
 
   THeadlessWindow window(w, h);
-  TRunFadrix f(window);
+  TSealedFadrix<TRunFadrix> f(window);
   f.SetBounds(w, h);
   window.HandleNeeded();
   window.SetAutoPaint(false);
@@ -144,6 +145,7 @@ int RunTransition(const TRunJob& job) {
   f.SetCenter(job.Center);
   f.SetStretch(job.Stretch);
   f.SetProportional(job.Proportional);
+  f.SetComposeAtDisplaySize(job.Fit);
   f.SetBgPicture(bg);
   f.SetBgMode(TBackgroundMode(job.BgMode));
 

@@ -17,6 +17,7 @@ struct TRunJob {
   int Delay = 40;
   bool Reverse = false, Inline = false, Exact = false;
   bool Center = false, Stretch = false, Proportional = false;
+  bool Fit = false;  // ComposeAtDisplaySize
   int ClientW = 0, ClientH = 0;  // 0: the new picture's size
   int FrameWidth = 0;
   std::optional<std::uint32_t> FrameColor, Color;
