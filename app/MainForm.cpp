@@ -350,7 +350,12 @@ void TMainForm::FadrixStop() {
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
 
-void TMainForm::FadrixProgress() { tbProgress->setValue(Fadrix().Progress()); }
+void TMainForm::FadrixProgress() {
+  // Under the full-screen picture nobody sees the slider: it is not redrawn
+  // for every frame, and takes the progress when the window comes back.
+  if (Fadrix().Align() == alNone) return;
+  tbProgress->setValue(Fadrix().Progress());
+}
 
 // ---------------------------------------------------------------- settings panel
 
@@ -471,6 +476,7 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetBgMode(TBackgroundMode(cbBackgroundMode->currentIndex()));
     f.SetFrameWidth(edtFrameWidth->value());
     f.SetShowHint(true);
+    tbProgress->setValue(f.Progress());
     QGuiApplication::restoreOverrideCursor();
   }
 }

@@ -532,5 +532,32 @@ TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The slider behind the full-screen picture is not redrawn for every frame;
+// back in the window it shows where the transition is.
+TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressStep->setValue(10);
+  form.edtProgressDelay->setValue(5);
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(true);
+  const int before = form.tbProgress->value();
+  int moves = 0;
+  QObject::connect(form.tbProgress, &QSlider::valueChanged, [&] { ++moves; });
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(form.tbProgress->value(), before);
+  f.SetReverse(true);
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(false);
+  EXPECT_EQ(f.Progress(), 0);
+  EXPECT_EQ(form.tbProgress->value(), 0);
+}
+
 }  // namespace
 }  // namespace fadrix::app
