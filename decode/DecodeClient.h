@@ -79,7 +79,8 @@ class TDecodeClient {
 
   // Opens `path` (file-system bytes) as a regular file and decodes it by its
   // extension. An empty target keeps the native size; otherwise a larger
-  // picture comes back scaled down to just cover target.
+  // picture comes back decoded or drawn to fit within target, proportions
+  // kept, never enlarged.
   TDecodeResult DecodeFile(const QByteArray& path, QSize target = {});
   // A descriptor the caller opened (it stays the caller's); it must be a
   // regular file.

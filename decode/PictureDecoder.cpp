@@ -5,7 +5,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "app/Picture.h"
+#include "qt/ImageBridge.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::decode {
 
@@ -92,7 +93,7 @@ void CheckBmp(const QByteArray& d) {
     return;
   }
   if (height < 0) height = -height;
-  if (width <= 0 || height <= 0 || width * height > app::MaxPicturePixels) return;  // the decoder says why
+  if (width <= 0 || height <= 0 || width * height > qt::MaxPicturePixels) return;  // the decoder says why
   long long need = 0;
   if (compression == 0 || compression == 3 || compression == 6)
     need = offBits + ((width * bpp + 31) / 32) * 4 * height;
@@ -236,41 +237,6 @@ class TWarningCatcher {
 
 const QString LoaderName = QStringLiteral("picture");
 
-// The loader hands out a graphic; its pixels come back as one image: drawn
-// over black they are the premultiplied colours, over white they give alpha.
-QImage ImageOf(const app::TPictureGraphic& g) {
-  const int w = g.Width(), h = g.Height();
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) throw EDecodeError("out of memory");
-  const TBitmap& colours = g.Bitmap();
-  if (!g.HasAlpha()) {
-    for (int y = 0; y < h; ++y) {
-      const auto* src = reinterpret_cast<const quint32*>(colours.ScanLine(y));
-      auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    return out;
-  }
-  TBitmap black(w, h), white(w, h);
-  for (int y = 0; y < h; ++y) {
-    std::memset(black.ScanLine(y), 0x00, size_t(w) * 4);
-    std::memset(white.ScanLine(y), 0xFF, size_t(w) * 4);
-  }
-  const TRect all{0, 0, w, h};
-  g.Draw(black.Canvas(), all);
-  g.Draw(white.Canvas(), all);
-  for (int y = 0; y < h; ++y) {
-    const auto* b = reinterpret_cast<const quint32*>(black.ScanLine(y));
-    const auto* wh = reinterpret_cast<const quint32*>(white.ScanLine(y));
-    auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
-    for (int x = 0; x < w; ++x) {
-      const quint32 alpha = 255 - ((wh[x] & 0xFF) - (b[x] & 0xFF));
-      dst[x] = (b[x] & 0x00FFFFFFu) | (alpha << 24);
-    }
-  }
-  return out;
-}
-
 QString WithoutName(const QString& message) {
   const QString prefix = LoaderName + QStringLiteral(": ");
   return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
@@ -294,25 +260,21 @@ void CheckPictureData(const QByteArray& data, const QString& extension) {
 
 QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target) {
   CheckPictureData(data, extension);
+  TWarningCatcher warnings;
   QImage image;
-  {
-    TWarningCatcher warnings;
-    try {
-      image = ImageOf(*app::LoadPictureData(data, extension, LoaderName));
-    } catch (const app::EPictureError& e) {
-      if (warnings.SawPrematureEnd()) throw EIncompleteFile();
-      throw EDecodeError(WithoutName(QString::fromUtf8(e.what())).toStdString());
-    } catch (const EFadrixError& e) {
-      throw EDecodeError(e.what());
-    }
+  try {
+    image = qt::PremultipliedImage(qt::DecodePicture(data, extension, LoaderName, target));
+  } catch (const qt::EPictureError& e) {
     if (warnings.SawPrematureEnd()) throw EIncompleteFile();
+    throw EDecodeError(WithoutName(QString::fromUtf8(e.what())).toStdString());
+  } catch (const EFadrixError& e) {
+    throw EDecodeError(e.what());
   }
-  if (!target.isEmpty() && (image.width() > target.width() || image.height() > target.height())) {
-    QSize s = image.size().scaled(target, Qt::KeepAspectRatioByExpanding);
-    if (s.width() < image.width() && s.height() < image.height())
-      image = image.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
+  if (warnings.SawPrematureEnd()) throw EIncompleteFile();
+  if (image.isNull()) throw EDecodeError("out of memory");
+  // An opaque picture may come as RGB32, whose fourth byte is always 0xFF:
+  // the same bytes, named as what the caller is promised.
+  if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   return image;
 }
 

@@ -28,9 +28,9 @@ class EIncompleteFile : public EDecodeError {
   EIncompleteFile() : EDecodeError("the file is incomplete") {}
 };
 
-// Decodes `data` as a picture of kind `extension` (lower case, no dot). With
-// a non-empty `target` a larger picture is scaled down, keeping its shape, to
-// the smallest size that still covers target in both directions; it is never
+// Decodes `data` as a picture of kind `extension` (lower case, no dot) with
+// the picture-file decoders. With a valid `target` a larger picture is
+// decoded or drawn to fit within it, keeping its proportions; it is never
 // enlarged. The result is premultiplied ARGB32. Raises EDecodeError.
 QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target = {});
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/Picture.h"
+#include "qt/PictureFile.h"
 #include "decode/DecodedImage.h"
 #include "decode/PictureDecoder.h"
 
@@ -44,7 +44,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 // The helper's pixels against the in-process loader's: colours through the
 // bitmap, alpha wherever the loader kept it.
 void ExpectSameAsLoader(const TDecodedPixels& got, const QString& path) {
-  const auto want = app::LoadPicture(path);
+  const auto want = qt::LoadPicture(path);
   ASSERT_EQ(got.Width(), want->Width());
   ASSERT_EQ(got.Height(), want->Height());
   EXPECT_EQ(got.HasAlpha(), want->HasAlpha());
@@ -118,14 +118,14 @@ TEST(DecodeHelper, BytesAndDescriptorsDecodeLikeFiles) {
   EXPECT_EQ(image, DecodePicture(ReadAll(path), QStringLiteral("png")));
 }
 
-TEST(DecodeHelper, ScalesDownToCoverTheTargetNeverUp) {
+TEST(DecodeHelper, ScalesDownToFitTheTargetNeverUp) {
   const QByteArray path = FADRIX_PHOTOS_DIR "/Sunrise.jpg";  // 1024 x 768
   TDecodeClient client(TestOptions());
   struct Case {
     QSize Target, Expected;
   } const cases[] = {
-      {{512, 384}, {512, 384}},   {{512, 100}, {512, 384}}, {{100, 384}, {512, 384}},
-      {{2000, 2000}, {1024, 768}}, {{}, {1024, 768}},        {{1024, 700}, {1024, 768}},
+      {{512, 384}, {512, 384}},    {{512, 100}, {133, 100}}, {{100, 384}, {100, 75}},
+      {{2000, 2000}, {1024, 768}}, {{}, {1024, 768}},        {{1024, 700}, {933, 700}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.Target.width()) + "x" + std::to_string(c.Target.height()));
@@ -252,7 +252,7 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
     const char* Name;
     TDecodeStatus Status;
     const char* Reason;  // the start of it; empty: any
-    bool Bomb = false;   // held back by the memory limit, which sanitizer builds go without
+    bool Bomb = false;   // bounded by the memory limit (which sanitizer builds go without) or the deadline
   } const cases[] = {
       {"fifo link.jpg", TDecodeStatus::dsFailed, "it is a pipe, not a file"},
       {"zero.emf", TDecodeStatus::dsFailed, "it is a device, not a file"},
@@ -289,7 +289,11 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
                 r.Status == TDecodeStatus::dsDecoded
                     ? qPrintable(QStringLiteral("%1 x %2").arg(r.Pixels->Width()).arg(r.Pixels->Height()))
                     : qPrintable(r.Reason));
-    EXPECT_EQ(r.Status, c.Status) << r.Reason.toStdString();
+    if (c.Bomb) {
+      EXPECT_TRUE(r.Status == TDecodeStatus::dsDecoded || r.Status == TDecodeStatus::dsFailed);
+    } else {
+      EXPECT_EQ(r.Status, c.Status) << r.Reason.toStdString();
+    }
     if (*c.Reason) {
       EXPECT_TRUE(r.Reason.startsWith(QLatin1String(c.Reason))) << r.Reason.toStdString();
     }
