@@ -140,6 +140,18 @@ TEST(PictureDecoder, DrawingsMayNotReachForOtherFiles) {
   EXPECT_EQ(OutcomeOf(head + "<rect width='3'", "svg"), oIncomplete);
 }
 
+// Found by the fuzzer: with this header the JPEG reader reports a pixel
+// layout it never set; the picture is refused, the layout never used.
+TEST(PictureDecoder, AJpegHeaderWithoutLayoutIsRefused) {
+  const QByteArray jpeg(
+      "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x24\x2e\x27\x20\x22\x2c\x23\x1c\x1c\x28"
+      "\x37\x29\x2c\x30\x31\x34\x34\x34\x1f\x27\x39\x3d\x38\x02\x03\x00\x04\x11\x05\x12\x00\x00\x00"
+      "\x06\x13\x51\x61\x07\x22\x71\x14\x32\x81\x91\xa1\x08\x23\x42\xb1\xc1\x54\x55\x56\x57\x58\x59"
+      "\x5a\x63\x64\x65\x66\x67\x68\x69\x6a\x73\x74\x75\x76\x63\xc3\xf9\xdd\x4d\x0f\xff\xd9",
+      90);
+  EXPECT_EQ(OutcomeOf(jpeg, "jpg"), oRefused);
+}
+
 TEST(PictureDecoder, EmptyAndUnknownAreRefusedWithAReason) {
   std::string why;
   EXPECT_EQ(OutcomeOf({}, "png", &why), oRefused);
