@@ -6,6 +6,7 @@ packages=(
   libpixman-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libjpeg-dev libwmf-dev libexpat1-dev libemf2svg-dev zlib1g-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
 )
