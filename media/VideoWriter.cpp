@@ -140,6 +140,8 @@ void TVideoWriter::TState::Open(int fps) {
       // Fast enough for 1080p at 30 fps well above real time.
       av_dict_set(&options, "preset", "veryfast", 0);
       av_dict_set(&options, "crf", "20", 0);
+      // Beyond a few frame threads the encoder only holds more frames.
+      Codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
       Codec->color_range = AVCOL_RANGE_MPEG;
       Codec->colorspace = AVCOL_SPC_SMPTE170M;
       break;
@@ -199,7 +201,7 @@ void TVideoWriter::TState::Open(int fps) {
   av_opt_set_int(sws, "dstw", Width, 0);
   av_opt_set_int(sws, "dsth", Height, 0);
   av_opt_set_int(sws, "dst_format", Codec->pix_fmt, 0);
-  av_opt_set_int(sws, "sws_flags", SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, 0);
+  av_opt_set_int(sws, "sws_flags", SWS_POINT | (Codec->pix_fmt == AV_PIX_FMT_YUV420P ? 0 : SWS_ACCURATE_RND | SWS_BITEXACT), 0);
   if (Format == mfGif) av_opt_set(sws, "sws_dither", "ed", 0);
   rc = sws_init_context(sws, nullptr, nullptr);
   if (rc < 0) Fail("colour conversion", rc);
