@@ -43,8 +43,13 @@ namespace fadrix {
 class TFadrix;
 }
 
+namespace fadrix::media {
+struct TExportSettings;
+}
+
 namespace fadrix::app {
 
+struct TExportOutcome;
 class TFadrixWindow;
 class TSlideShow;
 class TStatusPanels;
@@ -74,6 +79,11 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The show's folder as it would play now (the effect choice, step,
+  // placement, colours, the display interval as each picture's hold) at the
+  // picture's size on screen, written to `out` while the show holds still.
+  media::TExportSettings ExportSettings() const;
+  TExportOutcome ExportFolder(const QString& out);
 
   // Handlers, as the controls and the control call them.
   void TimerTimer();
@@ -101,6 +111,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void btnExportClick();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -147,6 +158,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* edtFrameWidth;
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
+  QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
   QLabel* lblDisplayInterval;
@@ -176,6 +188,7 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  bool FExporting = false;                 // the show holds still meanwhile
 };
 
 }  // namespace fadrix::app
