@@ -21,7 +21,10 @@ namespace fadrix::app {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TExportDialog", text); }
+// The context of this file's texts.
+class TExportDialog {
+  Q_DECLARE_TR_FUNCTIONS(TExportDialog)
+};
 
 // What the export thread shares with the dialog.
 struct TShared {
@@ -77,8 +80,8 @@ TExportOutcome ExportShow(QWidget* parent, const media::TExportSettings& setting
   // goes on afterwards as if it had not run.
   TRandSeedSaver seed;
   TShared shared;
-  QProgressDialog dialog(Tr("正在导出..."), Tr("取消"), 0, 100, parent);
-  dialog.setWindowTitle(Tr("导出"));
+  QProgressDialog dialog(TExportDialog::tr("正在导出..."), TExportDialog::tr("取消"), 0, 100, parent);
+  dialog.setWindowTitle(TExportDialog::tr("导出"));
   dialog.setWindowModality(Qt::WindowModal);
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
@@ -92,11 +95,11 @@ TExportOutcome ExportShow(QWidget* parent, const media::TExportSettings& setting
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (dialog.wasCanceled() && !shared.Cancel.exchange(true)) dialog.setLabelText(Tr("正在取消..."));
+    if (dialog.wasCanceled() && !shared.Cancel.exchange(true)) dialog.setLabelText(TExportDialog::tr("正在取消..."));
     const long long total = shared.Total.load(), done = shared.Done.load();
     if (total > 0 && !shared.Cancel.load()) {
       dialog.setValue(int(1000 * done / total));
-      dialog.setLabelText(Tr("正在导出... %1 / %2 帧").arg(done).arg(total));
+      dialog.setLabelText(TExportDialog::tr("正在导出... %1 / %2 帧").arg(done).arg(total));
     }
     if (shared.Finished.load()) loop.quit();
   });
@@ -113,18 +116,18 @@ QString AskExportFile(QWidget* parent, const QString& folder) {
   QDir dir(folder);
   const QString name = dir.dirName() + QStringLiteral(".mp4");
   const QString suggested = dir.cdUp() ? dir.filePath(name) : name;
-  return QFileDialog::getSaveFileName(parent, Tr("导出幻灯片"), suggested,
-                                      Tr("视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)"));
+  return QFileDialog::getSaveFileName(parent, TExportDialog::tr("导出幻灯片"), suggested,
+                                      TExportDialog::tr("视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)"));
 }
 
 void ReportExport(QWidget* parent, const TExportOutcome& outcome) {
   if (outcome.Kind == TExportOutcome::okFailed) {
-    QMessageBox::warning(parent, QString::fromUtf8(ApplicationTitle), Tr("导出失败:\n%1").arg(outcome.Error));
+    QMessageBox::warning(parent, QString::fromUtf8(ApplicationTitle), TExportDialog::tr("导出失败:\n%1").arg(outcome.Error));
     return;
   }
   if (outcome.Kind == TExportOutcome::okDone && !outcome.Skipped.isEmpty())
     QMessageBox::information(parent, QString::fromUtf8(ApplicationTitle),
-                             Tr("导出完成, 以下图片无法读取, 已跳过:\n%1").arg(outcome.Skipped.join(QLatin1Char('\n'))));
+                             TExportDialog::tr("导出完成, 以下图片无法读取, 已跳过:\n%1").arg(outcome.Skipped.join(QLatin1Char('\n'))));
 }
 
 }  // namespace fadrix::app
