@@ -230,6 +230,10 @@ void TVideoWriter::TState::Release() {
   av_packet_free(&Packet);
   avcodec_free_context(&Codec);
   if (Muxer) {
+    // Some muxers hold a packet back until the trailer and free it only
+    // there; the file goes anyway.
+    if (HeaderWritten && Muxer->pb) av_write_trailer(Muxer);
+    HeaderWritten = false;
     if (Muxer->pb) avio_closep(&Muxer->pb);
     avformat_free_context(Muxer);
     Muxer = nullptr;
@@ -300,6 +304,7 @@ void TVideoWriter::Finish() {
     if (F->Frames == 0) F->Fail("no frame to write", 0);
     F->Encode(nullptr);
     int rc = av_write_trailer(F->Muxer);
+    F->HeaderWritten = false;
     if (rc < 0) F->Fail("cannot complete the file", rc);
     rc = avio_closep(&F->Muxer->pb);
     if (rc < 0) F->Fail("cannot complete the file", rc);
