@@ -7,8 +7,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -94,12 +98,29 @@ struct TVideoWriter::TState {
   AVFormatContext* Muxer = nullptr;
   AVCodecContext* Codec = nullptr;
   AVStream* Stream = nullptr;
-  AVFrame* Frame = nullptr;
   AVPacket* Packet = nullptr;
   SwsContext* Scaler = nullptr;
   long long Frames = 0;
   bool HeaderWritten = false;
   bool Done = false;
+
+  // The encoder runs on a thread of its own, so that the caller composes the
+  // next frame meanwhile. Frames pass through a short queue (a null frame
+  // asks for the flush); the encoder, muxer and packet belong to that thread
+  // from Open until it is joined.
+  static constexpr std::size_t MaxQueued = 3;
+  std::thread Encoder;
+  std::mutex QueueMutex;
+  std::condition_variable QueueChanged;
+  std::deque<AVFrame*> Queue;       // guarded by QueueMutex
+  bool Stopping = false;            // guarded by QueueMutex
+  std::exception_ptr EncoderError;  // guarded by QueueMutex
+
+  void EncoderLoop();
+  // Hands a frame (or the flush) to the encoder; raises the encoder's error.
+  void Push(AVFrame* frame);
+  void RaiseEncoderError();
+  void StopEncoder();
 
   [[noreturn]] void Fail(const std::string& what, int code) const {
     throw EMediaError("cannot write '" + Path + "': " + what + (code ? ": " + AvError(code) : std::string()));
@@ -137,8 +158,8 @@ void TVideoWriter::TState::Open(int fps) {
   AVDictionary* options = nullptr;
   switch (Format) {
     case mfMp4:
-      // Fast enough for 1080p at 30 fps well above real time.
-      av_dict_set(&options, "preset", "veryfast", 0);
+      // 1080p at 30 fps well above real time, transitions and all.
+      av_dict_set(&options, "preset", "superfast", 0);
       av_dict_set(&options, "crf", "20", 0);
       // Beyond a few frame threads the encoder only holds more frames.
       Codec->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 6u));
@@ -183,14 +204,8 @@ void TVideoWriter::TState::Open(int fps) {
   if (rc < 0) Fail("cannot write the header", rc);
   HeaderWritten = true;
 
-  Frame = av_frame_alloc();
   Packet = av_packet_alloc();
-  if (!Frame || !Packet) Fail("out of memory", AVERROR(ENOMEM));
-  Frame->format = Codec->pix_fmt;
-  Frame->width = Width;
-  Frame->height = Height;
-  rc = av_frame_get_buffer(Frame, 0);
-  if (rc < 0) Fail("frame buffer", rc);
+  if (!Packet) Fail("out of memory", AVERROR(ENOMEM));
 
   SwsContext* sws = sws_alloc_context();
   if (!sws) Fail("out of memory", AVERROR(ENOMEM));
@@ -205,6 +220,66 @@ void TVideoWriter::TState::Open(int fps) {
   if (Format == mfGif) av_opt_set(sws, "sws_dither", "ed", 0);
   rc = sws_init_context(sws, nullptr, nullptr);
   if (rc < 0) Fail("colour conversion", rc);
+  Encoder = std::thread([this] { EncoderLoop(); });
+}
+
+void TVideoWriter::TState::EncoderLoop() {
+  for (;;) {
+    AVFrame* frame;
+    {
+      std::unique_lock lock(QueueMutex);
+      QueueChanged.wait(lock, [&] { return Stopping || !Queue.empty(); });
+      if (Stopping) return;
+      frame = Queue.front();
+      Queue.pop_front();
+    }
+    QueueChanged.notify_all();
+    const bool flush = frame == nullptr;
+    bool failed = false;
+    try {
+      Encode(frame);
+    } catch (...) {
+      failed = true;
+      std::lock_guard lock(QueueMutex);
+      EncoderError = std::current_exception();
+      Stopping = true;
+    }
+    av_frame_free(&frame);
+    QueueChanged.notify_all();
+    if (flush || failed) return;
+  }
+}
+
+void TVideoWriter::TState::Push(AVFrame* frame) {
+  {
+    std::unique_lock lock(QueueMutex);
+    QueueChanged.wait(lock, [&] { return Stopping || Queue.size() < MaxQueued; });
+    if (!Stopping) {
+      Queue.push_back(frame);
+      frame = nullptr;
+    }
+  }
+  QueueChanged.notify_all();
+  if (frame) {
+    av_frame_free(&frame);
+    RaiseEncoderError();
+  }
+}
+
+void TVideoWriter::TState::RaiseEncoderError() {
+  std::lock_guard lock(QueueMutex);
+  if (EncoderError) std::rethrow_exception(EncoderError);
+}
+
+void TVideoWriter::TState::StopEncoder() {
+  {
+    std::lock_guard lock(QueueMutex);
+    Stopping = true;
+  }
+  QueueChanged.notify_all();
+  if (Encoder.joinable()) Encoder.join();
+  for (AVFrame* frame : Queue) av_frame_free(&frame);
+  Queue.clear();
 }
 
 void TVideoWriter::TState::Encode(AVFrame* frame) {
@@ -224,9 +299,9 @@ void TVideoWriter::TState::Encode(AVFrame* frame) {
 }
 
 void TVideoWriter::TState::Release() {
+  StopEncoder();
   sws_freeContext(Scaler);
   Scaler = nullptr;
-  av_frame_free(&Frame);
   av_packet_free(&Packet);
   avcodec_free_context(&Codec);
   if (Muxer) {
@@ -267,21 +342,40 @@ TVideoWriter::~TVideoWriter() { Abandon(); }
 void TVideoWriter::WriteFrame(const std::uint8_t* top, std::ptrdiff_t stride, int repeats) {
   if (F->Done || !F->Codec) throw EMediaError("cannot write '" + F->Path + "': the writer is closed");
   try {
-    int rc = av_frame_make_writable(F->Frame);
-    if (rc < 0) F->Fail("frame buffer", rc);
+    F->RaiseEncoderError();
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) F->Fail("out of memory", AVERROR(ENOMEM));
+    frame->format = F->Codec->pix_fmt;
+    frame->width = F->Width;
+    frame->height = F->Height;
+    int rc = av_frame_get_buffer(frame, 0);
+    if (rc < 0) {
+      av_frame_free(&frame);
+      F->Fail("frame buffer", rc);
+    }
     const std::uint8_t* src[4] = {top, nullptr, nullptr, nullptr};
     const int srcStride[4] = {int(stride), 0, 0, 0};
-    sws_scale(F->Scaler, src, srcStride, 0, F->Height, F->Frame->data, F->Frame->linesize);
-    // A still picture is converted once; the encoder takes its own reference
-    // of each frame it is sent, so only the time stamp changes in between.
+    sws_scale(F->Scaler, src, srcStride, 0, F->Height, frame->data, frame->linesize);
+    // A still picture is converted once: its copies share the pixels.
     for (int i = 0; i < repeats; ++i) {
-      F->Frame->pts = F->Frames;
+      AVFrame* copy = i + 1 < repeats ? av_frame_clone(frame) : frame;
+      if (!copy) {
+        av_frame_free(&frame);
+        F->Fail("out of memory", AVERROR(ENOMEM));
+      }
+      copy->pts = F->Frames;
 #if LIBAVUTIL_VERSION_MAJOR >= 58
-      F->Frame->duration = 1;
+      copy->duration = 1;
 #else
-      F->Frame->pkt_duration = 1;
+      copy->pkt_duration = 1;
 #endif
-      F->Encode(F->Frame);
+      if (copy == frame) frame = nullptr;
+      try {
+        F->Push(copy);
+      } catch (...) {
+        av_frame_free(&frame);
+        throw;
+      }
       ++F->Frames;
     }
   } catch (...) {
@@ -302,7 +396,9 @@ void TVideoWriter::Finish() {
   if (F->Done || !F->Codec) throw EMediaError("cannot write '" + F->Path + "': the writer is closed");
   try {
     if (F->Frames == 0) F->Fail("no frame to write", 0);
-    F->Encode(nullptr);
+    F->Push(nullptr);
+    F->Encoder.join();
+    F->RaiseEncoderError();
     int rc = av_write_trailer(F->Muxer);
     F->HeaderWritten = false;
     if (rc < 0) F->Fail("cannot complete the file", rc);
