@@ -1,15 +1,14 @@
 #include "Export.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QStringList>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 
-#include "ImageIO.h"
 #include "Options.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::tools {
 
@@ -58,23 +57,16 @@ double ParseSeconds(const std::string& option, const std::string& text) {
 std::vector<std::string> ListFolder(const std::string& folder) {
   QDir dir(QString::fromStdString(folder));
   if (!dir.exists()) throw EFileError("cannot open the folder '" + folder + "': it does not exist");
-  QStringList filters;
-  for (const QByteArray& format : QImageReader::supportedImageFormats())
-    filters << QStringLiteral("*.") + QString::fromLatin1(format);
   const QStringList names =
-      dir.entryList(filters, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+      dir.entryList(qt::PictureNameFilters(), QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   std::vector<std::string> paths;
   for (const QString& name : names) paths.push_back(dir.filePath(name).toStdString());
   if (paths.empty()) throw EFileError("the folder '" + folder + "' holds no picture");
   return paths;
 }
 
-std::unique_ptr<TGraphic> LoadGraphic(const std::string& path) {
-  auto bmp = std::make_unique<TBitmap>();
-  std::string error;
-  if (!LoadBitmapFile(path, *bmp, error)) throw EFileError(error);
-  return bmp;
-}
+// The slideshow's decoders, through the Qt bridge.
+std::unique_ptr<TGraphic> LoadGraphic(const std::string& path) { return qt::LoadPicture(QString::fromStdString(path)); }
 
 // "[#####.....]  45%  120/270 frames  0:03 left", redrawn in place.
 class TProgressBar {
@@ -168,7 +160,9 @@ int RunExport(const TExportJob& job) {
   GInterrupted = 0;
   auto previous = std::signal(SIGINT, OnInterrupt);
   show.OnSkip = [&](const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "\rfadrix-render: skipped '%s': %s\n", path.c_str(), reason.c_str());
+    // The bridge's messages name the picture first.
+    const std::string why = reason.rfind(path + ": ", 0) == 0 ? reason.substr(path.size() + 2) : reason;
+    std::fprintf(stderr, "\rfadrix-render: skipped '%s': %s\n", path.c_str(), why.c_str());
   };
   show.OnProgress = [&](long long done, long long total) {
     bar.Show(done, total, done == total);
