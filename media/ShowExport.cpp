@@ -115,9 +115,11 @@ bool TShowExport::Run(TFrameSink& sink) {
     f.Stop();
     if (go) emit(HoldFrames());
   }
-  if (first) throw EFadrixError(FPictures.empty() ? "no picture to show"
-                                                  : "none of the " + std::to_string(FPictures.size()) +
-                                                        " pictures could be read");
+  if (first)
+    throw EFadrixError(FPictures.empty()        ? "no picture to show"
+                       : FPictures.size() == 1 ? "the picture could not be read"
+                                               : "none of the " + std::to_string(FPictures.size()) +
+                                                     " pictures could be read");
   return go;
 }
 
