@@ -50,8 +50,13 @@ namespace fadrix {
 class TFadrix;
 }
 
+namespace fadrix::media {
+struct TExportSettings;
+}
+
 namespace fadrix::app {
 
+struct TExportOutcome;
 class TFadrixWindow;
 class TSlideShow;
 class TStatusPanels;
@@ -86,6 +91,11 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The show's folder as it would play now (the effect choice, step,
+  // placement, colours, the display interval as each picture's hold) at the
+  // picture's size on screen, written to `out` while the show holds still.
+  media::TExportSettings ExportSettings() const;
+  TExportOutcome ExportFolder(const QString& out);
   // A folder, or a picture: its folder, that picture shown first.
   void OpenPath(const QString& path);
 
@@ -115,6 +125,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void btnExportClick();
   void edtDisplayIntervalChange();
   void btnChangeBackgroundColorClick();
   void ckFullScreenBlackClick();
@@ -172,6 +183,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* edtFrameWidth;
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
+  QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
   QLabel* lblDisplayInterval;
@@ -218,6 +230,7 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  bool FExporting = false;                 // the show holds still meanwhile
   QString FBgPicturePath;
   std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
   QSettings* FSettings = nullptr;
