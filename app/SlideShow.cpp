@@ -1,9 +1,11 @@
 #include "app/SlideShow.h"
 
 #include <QDir>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "app/PictureDate.h"
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
 
@@ -35,16 +37,91 @@ void TSlideShow::OpenFolder(const QString& NewFolder) {
   }
   FFileNames = std::move(names);
   FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
+  // Names are relative to the folder: what went before means nothing here.
+  FHistory.clear();
+  FStepBack = false;
+  FDeck.clear();
+  if (FOrder == TPictureOrder::poByDate) SortByDate();
   DoOpen(NewFolder);
   PrepareNextPicture();
 }
 
-int TSlideShow::DrawIndex() const {
+int TSlideShow::DrawIndex() {
+  switch (FOrder) {
+    case TPictureOrder::poShuffled:
+      return ShuffledIndex();
+    case TPictureOrder::poByName:
+    case TPictureOrder::poByDate:
+      return FollowingIndex();
+    case TPictureOrder::poRandom:
+      break;
+  }
+  return RandomIndex();
+}
+
+int TSlideShow::RandomIndex() const {
   const int count = int(FFileNames.size());
   int i = Random(count);
   if (count >= 2)
     while (FFileNames[i] == FCurrentName) i = Random(count);
   return i;
+}
+
+// The deck holds the round's names still to come, the next one last. A new
+// round never opens with the picture that closed the last one.
+int TSlideShow::ShuffledIndex() {
+  for (;;) {
+    if (FDeck.isEmpty()) {
+      FDeck = FFileNames;
+      for (qsizetype i = FDeck.size() - 1; i > 0; --i) FDeck.swapItemsAt(i, Random(int(i + 1)));
+      if (FDeck.size() >= 2 && FDeck.last() == FCurrentName)
+        FDeck.swapItemsAt(FDeck.size() - 1, Random(int(FDeck.size() - 1)));
+    }
+    const QString name = FDeck.takeLast();
+    const int i = int(FFileNames.indexOf(name));
+    if (i >= 0) return i;
+  }
+}
+
+// The picture after the one shown in the sequence, the first after the last.
+int TSlideShow::FollowingIndex() const {
+  const QStringList& sequence = Sequence();
+  const qsizetype at = sequence.indexOf(FCurrentName);
+  const QString& next = sequence[(at + 1) % sequence.size()];
+  return int(FFileNames.indexOf(next));
+}
+
+const QStringList& TSlideShow::Sequence() const {
+  return FOrder == TPictureOrder::poByDate ? FByDate : FFileNames;
+}
+
+int TSlideShow::PositionOf(const QString& name) const { return int(Sequence().indexOf(name)) + 1; }
+
+void TSlideShow::SetOrder(TPictureOrder value) {
+  if (value == FOrder) return;
+  FOrder = value;
+  FDeck.clear();
+  if (FOrder == TPictureOrder::poByDate) SortByDate();
+}
+
+void TSlideShow::SortByDate() {
+  FByDate = FFileNames;
+  QHash<QString, QDateTime> dates;
+  for (const QString& name : std::as_const(FByDate)) {
+    const QString path = PathOf(name);
+    auto known = FDates.constFind(path);
+    if (known == FDates.constEnd()) known = FDates.insert(path, PictureDateTaken(path));
+    dates.insert(name, *known);
+  }
+  // Stable: pictures of the same time keep the listing's order.
+  std::stable_sort(FByDate.begin(), FByDate.end(),
+                   [&](const QString& a, const QString& b) { return dates.value(a) < dates.value(b); });
+}
+
+void TSlideShow::ForgetName(const QString& name) {
+  FHistory.removeAll(name);
+  FDeck.removeAll(name);
+  FByDate.removeAll(name);
 }
 
 bool TSlideShow::TryLoad(int index) {
@@ -58,6 +135,7 @@ bool TSlideShow::TryLoad(int index) {
     if (reason.startsWith(path + QStringLiteral(": "))) reason = reason.mid(path.size() + 2);
     FUnreadable.insert(path);
     FFileNames.removeAt(index);
+    ForgetName(name);
     DoSkip(name, reason);
     return false;
   }
@@ -65,6 +143,7 @@ bool TSlideShow::TryLoad(int index) {
 
 void TSlideShow::PrepareNextPicture() {
   FNextName.clear();
+  FStepBack = false;
   bool skipped = false;
   while (!FFileNames.isEmpty()) {
     const int i = DrawIndex();
@@ -84,7 +163,51 @@ void TSlideShow::PrepareNextPicture() {
 bool TSlideShow::Advance() {
   if (FFileNames.isEmpty()) return false;
   FCurrentName = FNextName;
+  if (FStepBack && FHistory.size() >= 2 && FHistory[FHistory.size() - 2] == FCurrentName) {
+    FHistory.removeLast();
+  } else if (!FCurrentName.isEmpty()) {
+    FHistory.append(FCurrentName);
+    if (FHistory.size() > HistoryLimit) FHistory.removeFirst();
+  }
+  FStepBack = false;
   return true;
+}
+
+bool TSlideShow::PrepareName(const QString& name) {
+  const qsizetype i = FFileNames.indexOf(name);
+  if (i < 0 || !TryLoad(int(i))) return false;
+  FNextName = name;
+  FStepBack = false;
+  DoNext();
+  return true;
+}
+
+bool TSlideShow::PrepareBack() {
+  // A picture that fails on the way back is left out, and the one before it
+  // is tried.
+  while (FHistory.size() >= 2) {
+    const QString name = FHistory[FHistory.size() - 2];
+    if (!FFileNames.contains(name)) {
+      FHistory.removeAt(FHistory.size() - 2);
+      continue;
+    }
+    if (PrepareName(name)) {
+      FStepBack = true;
+      return true;
+    }
+  }
+  if (FFileNames.isEmpty()) {
+    FTimer.stop();
+    DoEmpty(FFolder);
+  }
+  return false;
+}
+
+bool TSlideShow::PrepareAt(int index) {
+  const QStringList& sequence = Sequence();
+  if (index < 0 || index >= sequence.size()) return false;
+  const QString name = sequence[index];  // a copy: a failure takes it out of the sequence
+  return PrepareName(name);
 }
 
 void TSlideShow::UpdateTimer(bool busy, bool automatic) {

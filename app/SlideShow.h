@@ -12,9 +12,15 @@
 // display-interval timer and the rule for when that runs; who drives the
 // show connects to the timer's tick. Its events tell the window what to show.
 //
+// Besides the draw at random the show can go through its pictures in other
+// orders (TPictureOrder), and it keeps a history of the names shown, newest
+// last, so that the user can step back; a folder change starts it afresh.
+//
 // Everything runs on the interface thread.
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,6 +28,14 @@
 #include <functional>
 
 namespace fadrix::app {
+
+// The order in which the show takes its pictures.
+enum class TPictureOrder {
+  poRandom,    // drawn at random, never the one shown twice in a row
+  poShuffled,  // each picture once per round, a new shuffle each round
+  poByName,    // the listing's order, round and round
+  poByDate,    // by the date taken (EXIF, else the file's time), then name
+};
 
 class TSlideShow {
  public:
@@ -47,6 +61,26 @@ class TSlideShow {
   // The prepared picture becomes the one shown. False, changing nothing,
   // when the show holds no picture.
   bool Advance();
+
+  // How the next picture is chosen; takes effect with the next one prepared.
+  TPictureOrder Order() const { return FOrder; }
+  void SetOrder(TPictureOrder value);
+  // The pictures in the order's sequence: FileNames, or sorted by date.
+  const QStringList& Sequence() const;
+  // 1-based position of `name` in Sequence(); 0 when not there.
+  int PositionOf(const QString& name) const;
+
+  // Loads the picture shown before the current one as the next; the next
+  // Advance then steps back in the history instead of adding to it. False,
+  // changing nothing, when the history holds nothing before the current one.
+  bool PrepareBack();
+  // Loads Sequence()[index] as the next picture (the first, the last).
+  // False when it cannot be loaded or the show is empty.
+  bool PrepareAt(int index);
+  // The names shown in this folder, oldest first; the last is CurrentName.
+  // At most HistoryLimit entries are kept.
+  const QStringList& History() const { return FHistory; }
+  static constexpr int HistoryLimit = 200;
 
   // The timer runs exactly when no transition is running, the progress is
   // automatic and the show holds a picture.
@@ -80,10 +114,17 @@ class TSlideShow {
   virtual void DoEmpty(const QString& folder);
 
  private:
-  // The index in FileNames of the picture to try next.
-  int DrawIndex() const;
+  // The index in FileNames of the picture to try next, by the order.
+  int DrawIndex();
+  int RandomIndex() const;
+  int ShuffledIndex();
+  int FollowingIndex() const;
   // Loads FileNames[index]; on failure leaves it out and says why.
   bool TryLoad(int index);
+  // Loads `name` as the next picture; false (it is left out) when it fails.
+  bool PrepareName(const QString& name);
+  void ForgetName(const QString& name);
+  void SortByDate();
 
   QStringList FNameFilters;
   TLoader FLoader;
@@ -93,6 +134,12 @@ class TSlideShow {
   QString FCurrentName;
   QString FNextName;
   QSet<QString> FUnreadable;  // full paths that failed to load in this run
+  TPictureOrder FOrder = TPictureOrder::poRandom;
+  QStringList FHistory;
+  bool FStepBack = false;  // the next Advance goes back in the history
+  QStringList FDeck;       // shuffled: the round's pictures still to come, next last
+  QStringList FByDate;     // by date: FileNames in date order
+  QHash<QString, QDateTime> FDates;  // full path -> date taken, read once per run
 };
 
 }  // namespace fadrix::app
