@@ -328,6 +328,18 @@ void TFadrixWindow::SetHint(const std::string& value) {
   ApplyToolTip();
 }
 
-void TFadrixWindow::ApplyToolTip() { setToolTip(FShowHint ? QString::fromStdString(FHint) : QString()); }
+void TFadrixWindow::SetHintFooter(const QString& value) {
+  FHintFooter = value;
+  ApplyToolTip();
+}
+
+void TFadrixWindow::ApplyToolTip() {
+  QString tip;
+  if (FShowHint) {
+    tip = QString::fromStdString(FHint);
+    if (!FHintFooter.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + FHintFooter;
+  }
+  setToolTip(tip);
+}
 
 }  // namespace fadrix::app

@@ -70,6 +70,9 @@ class TFadrixWindow : public QWidget, public TWindow {
   std::string Hint() const override { return FHint; }
   void SetHint(const std::string& value) override;
 
+  // Lines shown under the control's hint while it shows one (the keys).
+  void SetHintFooter(const QString& value);
+
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
 
@@ -107,6 +110,7 @@ class TFadrixWindow : public QWidget, public TWindow {
   TColor FColor = clWindow;
   bool FShowHint = false;
   std::string FHint;
+  QString FHintFooter;
 
   std::mutex FMutex;     // guards the two fields below
   TRegion FInvalid;      // waits for the control's paint handler

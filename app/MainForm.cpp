@@ -34,6 +34,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/Overlay.h"
 #include "app/Picture.h"
 #include "app/SettingsPages.h"
 #include "app/SlideShow.h"
@@ -47,6 +48,17 @@ int ScaleToScreen(int designPixels) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
   return qRound(designPixels * dpi / 120.0);
+}
+
+QString KeyHelpText() {
+  return QCoreApplication::translate("TMainForm",
+                                     "空格: 暂停/继续\n"
+                                     "右/PageDown: 下一张\n"
+                                     "左/PageUp: 上一张\n"
+                                     "Home/End: 第一张/最后一张\n"
+                                     "I: 图片名称和位置\n"
+                                     "F11/Enter: 全屏\n"
+                                     "Esc: 退出全屏");
 }
 
 namespace {
@@ -153,6 +165,9 @@ void TMainForm::BuildLayout() {
   FFadrixWindow->setObjectName(QStringLiteral("Fadrix"));
   FClientLayout->addWidget(FFadrixWindow, 1);
 
+  FOverlay = new TOverlay(FFadrixWindow);
+  FFadrixWindow->SetHintFooter(KeyHelpText());
+
   FStatus = std::make_unique<TStatusPanels>(*statusBar());
 }
 
@@ -218,6 +233,7 @@ void TMainForm::BindHandlers() {
   bind(btnChangeFrameColor, &QPushButton::clicked, &TMainForm::btnChangeFrameColorClick);
   bind(btnChangePath, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
+  bind(cbPictureOrder, &QComboBox::activated, &TMainForm::cbPictureOrderChange);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -305,6 +321,9 @@ const QString& TMainForm::CurrentName() const { return FShow->CurrentName(); }
 const QString& TMainForm::NextName() const { return FShow->NextName(); }
 QString TMainForm::StatusText(int panel) const { return FStatus->Text(panel); }
 QString TMainForm::SkippedText() const { return FStatus->SkippedText(); }
+QString TMainForm::PausedText() const { return FStatus->PausedText(); }
+QString TMainForm::NoteText() const { return FStatus->NoteText(); }
+QString TMainForm::OverlayText() const { return FOverlay->Shown(); }
 
 void TMainForm::OpenFolder(const QString& NewFolder) { FShow->OpenFolder(NewFolder); }
 
@@ -327,12 +346,55 @@ void TMainForm::ShowNextPicture() {
       break;
   }
   cbStyleChange();
-  FShow->Advance();
-  FStatus->ShowCurrent(CurrentName());
-  f.Execute();
+  StartPrepared();
 }
 
-void TMainForm::UpdateTimer() { FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked()); }
+void TMainForm::StartPrepared() {
+  FShow->Advance();
+  FStatus->ShowCurrent(CurrentName());
+  Fadrix().Execute();
+}
+
+void TMainForm::UpdateTimer() {
+  FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked() && !FPaused);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TMainForm::TogglePause() {
+  FPaused = !FPaused;
+  FStatus->ShowPaused(FPaused);
+  if (Fadrix().Align() == alNone) {
+    if (FPaused)
+      FOverlay->ShowText(tr("已暂停"));
+    else
+      FOverlay->ShowText(tr("继续"), 1000);
+  }
+  UpdateTimer();
+}
+
+// `prepare` loads the picture to go to; false leaves things as they are.
+void TMainForm::StepWith(bool prepared) {
+  if (!prepared || FileNames().isEmpty()) return;
+  Timer->stop();
+  TFadrix& f = Fadrix();
+  if (f.Busy()) f.Stop();
+  StartPrepared();
+}
+
+void TMainForm::StepForward() { StepWith(!NextName().isEmpty()); }
+void TMainForm::StepBack() { StepWith(FShow->PrepareBack()); }
+void TMainForm::StepToFirst() { StepWith(FShow->PrepareAt(0)); }
+void TMainForm::StepToLast() { StepWith(FShow->PrepareAt(int(FShow->Sequence().size()) - 1)); }
+
+void TMainForm::ShowInfo() {
+  if (CurrentName().isEmpty()) return;
+  FOverlay->ShowText(QStringLiteral("%1\n%2 / %3")
+                         .arg(CurrentName())
+                         .arg(FShow->PositionOf(CurrentName()))
+                         .arg(FShow->Sequence().size()),
+                     4000);
+}
 
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
@@ -431,6 +493,8 @@ void TMainForm::btnChangeFrameColorClick() {
   if (c.isValid()) Fadrix().SetFrameColor(RGB(c.red(), c.green(), c.blue()));
 }
 
+void TMainForm::cbPictureOrderChange() { FShow->SetOrder(TPictureOrder(cbPictureOrder->currentIndex())); }
+
 void TMainForm::btnChangePathClick() {
   const QString start = QDir(Folder()).exists() ? Folder() : QString();
   const QString folder = QFileDialog::getExistingDirectory(
@@ -475,7 +539,38 @@ void TMainForm::FormKeyDown(int& Key) {
   if (Key == 27 && Fadrix().Align() == alNone) {
     ShowFullScreen(false);
     Key = 0;
+    return;
   }
+  switch (Key) {
+    case Qt::Key_Space:
+      TogglePause();
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+      StepForward();
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+      StepBack();
+      break;
+    case Qt::Key_Home:
+      StepToFirst();
+      break;
+    case Qt::Key_End:
+      StepToLast();
+      break;
+    case Qt::Key_I:
+      ShowInfo();
+      break;
+    case Qt::Key_F11:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      ShowFullScreen(Fadrix().Align() != alNone);
+      break;
+    default:
+      return;
+  }
+  Key = 0;
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* e) {

@@ -18,6 +18,11 @@
 // The left panel writes the control's settings; at start it shows them
 // without raising its handlers. A double click on the picture shows it over
 // the whole screen, a second one or Escape returns.
+//
+// Keys (KeyHelpText): Space holds and resumes the cycle, the arrows and
+// Page Up/Down step through the pictures and back through the history, Home
+// and End go to the first and last, I names the picture, F11 or Enter toggle
+// full screen.
 #pragma once
 
 #include <QMainWindow>
@@ -46,6 +51,7 @@ class TFadrix;
 namespace fadrix::app {
 
 class TFadrixWindow;
+class TOverlay;
 class TSlideShow;
 class TStatusPanels;
 
@@ -55,6 +61,10 @@ inline constexpr const char* ApplicationTitle = "TFadrix Demo";
 // Sizes of the window are designed at 120 pixels per inch; this gives them
 // for the screen's logical resolution.
 int ScaleToScreen(int designPixels);
+
+// The keys of the show, one a line, in the interface's language: for the
+// picture's hint and the program's --help.
+QString KeyHelpText();
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -74,6 +84,19 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+
+  // The user's hold on the automatic cycle (Space); a transition under way
+  // ends, the next one waits.
+  void TogglePause();
+  bool Paused() const { return FPaused; }
+  // Start the transition to a picture now, with the effect selected: the
+  // next, the one shown before, the first or last of the order.
+  void StepForward();
+  void StepBack();
+  void StepToFirst();
+  void StepToLast();
+  // Names the picture shown and its place in the order over the picture.
+  void ShowInfo();
 
   // Handlers, as the controls and the control call them.
   void TimerTimer();
@@ -100,6 +123,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void cbPictureOrderChange();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -109,6 +133,10 @@ class TMainForm : public QMainWindow {
   QString StatusText(int panel) const;
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
+  QString PausedText() const;
+  QString NoteText() const;
+  // The note over the picture, empty when none shows.
+  QString OverlayText() const;
 
   // Components, by their names in the window's layout.
   QTimer* Timer;  // the show's display-interval timer
@@ -150,6 +178,8 @@ class TMainForm : public QMainWindow {
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
+  QLabel* lblPictureOrder;
+  QComboBox* cbPictureOrder;
   QLabel* Label1;
 
  protected:
@@ -168,12 +198,18 @@ class TMainForm : public QMainWindow {
   void ApplyProgressMode();
   // The folder warning held back while a transition ran.
   void ShowPendingWarning();
+  // The prepared picture becomes the one shown and its transition starts.
+  void StartPrepared();
+  // A key step: as a tick, but with the effect left as selected.
+  void StepWith(bool prepared);
 
   std::unique_ptr<TSlideShow> FShow;
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  TOverlay* FOverlay;
+  bool FPaused = false;
 };
 
 }  // namespace fadrix::app

@@ -174,6 +174,17 @@ void BuildPicturesPage(TMainForm& form) {
   form.tbDisplayInterval = TrackBar(page, 500, 9500, 500, 500, 500);
   form.tbDisplayInterval->setValue(1000);
   p3->addWidget(form.tbDisplayInterval);
+  // Additions of this program: how the show goes through the pictures.
+  form.lblPictureOrder = new QLabel(TMainForm::tr("图片顺序:"), page);
+  form.cbPictureOrder = new QComboBox(page);
+  // Items in the order of TPictureOrder; the first is the draw at random.
+  form.cbPictureOrder->addItems({TMainForm::tr("随机"), TMainForm::tr("洗牌 (每张一次)"), TMainForm::tr("按名称"),
+                                 TMainForm::tr("按拍摄日期")});
+  form.lblPictureOrder->setBuddy(form.cbPictureOrder);
+  auto* order = new QHBoxLayout;
+  order->addWidget(form.lblPictureOrder);
+  order->addWidget(form.cbPictureOrder, 1);
+  p3->addLayout(order);
   AddPage(form, page, p3, QStringLiteral("图片"));
 }
 

@@ -1,5 +1,6 @@
 #include "app/StatusPanels.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -29,7 +30,28 @@ TStatusPanels::TStatusPanels(QStatusBar& bar) {
   FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSkipped->hide();
   bar.addWidget(FSkipped, 1);
+  FPaused = new QLabel(QCoreApplication::translate("TStatusPanels", "已暂停"), &bar);
+  FPaused->setFrameShape(QFrame::Panel);
+  FPaused->setFrameShadow(QFrame::Sunken);
+  FPaused->setStyleSheet(QStringLiteral("font-weight: bold"));
+  FPaused->hide();
+  bar.addWidget(FPaused);
+  FNote = new QLabel(&bar);
+  FNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FNote->hide();
+  bar.addWidget(FNote, 1);
 }
+
+void TStatusPanels::ShowPaused(bool paused) { FPaused->setVisible(paused); }
+
+void TStatusPanels::ShowNote(const QString& text) {
+  FNote->setText(text);
+  FNote->setToolTip(text);
+  FNote->setVisible(!text.isEmpty());
+}
+
+QString TStatusPanels::PausedText() const { return FPaused->isHidden() ? QString() : FPaused->text(); }
+QString TStatusPanels::NoteText() const { return FNote->text(); }
 
 void TStatusPanels::ShowCurrent(const QString& name) { FPanels[0]->setText(QStringLiteral("Showing: ") + name); }
 void TStatusPanels::ShowNext(const QString& name) { FPanels[1]->setText(QStringLiteral("Next: ") + name); }

@@ -21,6 +21,7 @@
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/MainForm.h"
+#include "app/SlideShow.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
 
@@ -518,6 +519,103 @@ TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   EXPECT_EQ(d.Top, (screen.height() - 40) / 2);
   form.ShowFullScreen(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The keys, as the picture receives them: hold and resume, step forward and
+// back with the effect left as selected, first and last, the name, full screen.
+TEST_F(MainFormTest, KeysHoldStepAndToggleFullScreen) {
+  TPictureFolder folder({"a.png", "b.png", "c.png", "d.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  TFadrixWindow& w = form.FadrixWindow();
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.cbStyle->setCurrentIndex(4);
+  form.cbStyleChange();
+  EXPECT_TRUE(w.toolTip().startsWith(QStringLiteral("Double click for FULL SCREEN\n")));
+  EXPECT_TRUE(w.toolTip().contains(KeyHelpText()));
+
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_TRUE(form.Paused());
+  EXPECT_EQ(form.PausedText(), QStringLiteral("已暂停"));
+  EXPECT_FALSE(form.Timer->isActive());
+  EXPECT_TRUE(form.OverlayText().isEmpty());  // the overlay is for full screen
+
+  // Steps while held: each starts its transition at once and the cycle
+  // stays held after it.
+  QStringList shown;
+  for (int i = 0; i < 3; ++i) {
+    const QString next = form.NextName();
+    QTest::keyClick(&w, i == 1 ? Qt::Key_PageDown : Qt::Key_Right);
+    ASSERT_TRUE(WaitIdle(form));
+    EXPECT_EQ(form.CurrentName(), next);
+    EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: ") + next);
+    shown << next;
+  }
+  EXPECT_EQ(f.Style(), 5);  // the effect stays as selected
+  EXPECT_FALSE(form.Timer->isActive());
+
+  QTest::keyClick(&w, Qt::Key_Left);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[1]);
+  QTest::keyClick(&w, Qt::Key_PageUp);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[0]);
+  QTest::keyClick(&w, Qt::Key_Left);  // past the start: nothing
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[0]);
+
+  QTest::keyClick(&w, Qt::Key_End);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), QStringLiteral("d.png"));
+  QTest::keyClick(&w, Qt::Key_Home);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), QStringLiteral("a.png"));
+  QTest::keyClick(&w, Qt::Key_I);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("a.png\n1 / 4"));
+
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_FALSE(form.Paused());
+  EXPECT_TRUE(form.PausedText().isEmpty());
+  EXPECT_TRUE(form.Timer->isActive());
+
+  for (Qt::Key key : {Qt::Key_F11, Qt::Key_Return, Qt::Key_Enter}) {
+    const TAlign before = f.Align();
+    QTest::keyClick(&w, key);
+    EXPECT_NE(f.Align(), before) << key;
+  }
+  ASSERT_EQ(f.Align(), alNone);
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("已暂停"));
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(f.Align(), alClient);
+  // Other keys pass on.
+  int other = Qt::Key_A;
+  form.FormKeyDown(other);
+  EXPECT_EQ(other, int(Qt::Key_A));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, PictureOrderFromThePicturesPage) {
+  TPictureFolder folder({"c.png", "a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.cbPictureOrder->currentIndex(), 0);  // at random
+  EXPECT_EQ(form.SlideShow().Order(), TPictureOrder::poRandom);
+  form.cbPictureOrder->setCurrentIndex(2);
+  form.cbPictureOrderChange();
+  ASSERT_EQ(form.SlideShow().Order(), TPictureOrder::poByName);
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.Timer->stop();
+  form.PrepareNextPicture();
+  QStringList shown;
+  for (int i = 0; i < 4; ++i) {
+    form.StepForward();
+    ASSERT_TRUE(WaitIdle(form));
+    shown << form.CurrentName();
+  }
+  EXPECT_EQ(shown, QStringList({"a.png", "b.png", "c.png", "a.png"}));
 }
 
 }  // namespace
