@@ -36,6 +36,7 @@
 #include "app/FadrixWindow.h"
 #include "app/Overlay.h"
 #include "app/Picture.h"
+#include "app/ScreenAwake.h"
 #include "app/SettingsPages.h"
 #include "app/SlideShow.h"
 #include "app/StatusPanels.h"
@@ -101,7 +102,11 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     Fadrix().Picture().LoadFromFile(path.toStdString());
   });
   Timer = &FShow->Timer();
+  FAwake = std::make_unique<TScreenAwake>();
   BuildLayout();
+  FAwake->OnUnavailable = [this](const QString& reason) {
+    FStatus->ShowNote(tr("无法阻止屏幕保护: %1").arg(reason));
+  };
   ApplyControlSettings();
   BindShow();
   BindHandlers();
@@ -115,6 +120,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FAwake->SetWanted(false);
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
   // The control goes first: its window outlives it.
   delete FFadrixWindow;
@@ -234,6 +240,7 @@ void TMainForm::BindHandlers() {
   bind(btnChangePath, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(cbPictureOrder, &QComboBox::activated, &TMainForm::cbPictureOrderChange);
+  bind(ckKeepAwake, &QCheckBox::toggled, &TMainForm::ckKeepAwakeClick);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -357,6 +364,29 @@ void TMainForm::StartPrepared() {
 
 void TMainForm::UpdateTimer() {
   FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked() && !FPaused);
+  UpdateAwake();
+}
+
+void TMainForm::UpdateAwake() {
+  FAwake->SetWanted(ckKeepAwake->isChecked() && !Fadrix().Manual() && !FPaused &&
+                    !FileNames().isEmpty() && isVisible() && !isMinimized());
+}
+
+void TMainForm::ckKeepAwakeClick() { UpdateAwake(); }
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) UpdateAwake();
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  UpdateAwake();
+}
+
+void TMainForm::hideEvent(QHideEvent* e) {
+  QMainWindow::hideEvent(e);
+  UpdateAwake();
 }
 
 // ---------------------------------------------------------------- keys

@@ -23,6 +23,9 @@
 // Page Up/Down step through the pictures and back through the history, Home
 // and End go to the first and last, I names the picture, F11 or Enter toggle
 // full screen.
+//
+// While the show runs by itself the screen saver is kept away (TScreenAwake),
+// unless the pictures page's check box says otherwise.
 #pragma once
 
 #include <QMainWindow>
@@ -52,6 +55,7 @@ namespace fadrix::app {
 
 class TFadrixWindow;
 class TOverlay;
+class TScreenAwake;
 class TSlideShow;
 class TStatusPanels;
 
@@ -77,6 +81,7 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  TScreenAwake& ScreenAwake() const { return *FAwake; }
 
   // Routines of the slideshow.
   void OpenFolder(const QString& NewFolder);
@@ -124,6 +129,7 @@ class TMainForm : public QMainWindow {
   void btnChangeFrameColorClick();
   void btnChangePathClick();
   void cbPictureOrderChange();
+  void ckKeepAwakeClick();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -180,10 +186,14 @@ class TMainForm : public QMainWindow {
   QSlider* tbDisplayInterval;
   QLabel* lblPictureOrder;
   QComboBox* cbPictureOrder;
+  QCheckBox* ckKeepAwake;
   QLabel* Label1;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void FormCreate(const QStringList& arguments);
@@ -202,6 +212,9 @@ class TMainForm : public QMainWindow {
   void StartPrepared();
   // A key step: as a tick, but with the effect left as selected.
   void StepWith(bool prepared);
+  // The screen stays awake while the show runs by itself in a window on
+  // screen.
+  void UpdateAwake();
 
   std::unique_ptr<TSlideShow> FShow;
   TFadrixWindow* FFadrixWindow;
@@ -209,6 +222,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
   TOverlay* FOverlay;
+  std::unique_ptr<TScreenAwake> FAwake;
   bool FPaused = false;
 };
 

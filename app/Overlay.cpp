@@ -12,7 +12,10 @@ TOverlay::TOverlay(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 170); color: white; border-radius: 8px; padding: 8px 16px;"));
   QFont f = font();
-  f.setPointSizeF(f.pointSizeF() * 1.6);
+  if (f.pixelSize() > 0)
+    f.setPixelSize(f.pixelSize() * 8 / 5);
+  else
+    f.setPointSizeF(f.pointSizeF() * 1.6);
   setFont(f);
   FOpacity = new QGraphicsOpacityEffect(this);
   setGraphicsEffect(FOpacity);

@@ -185,6 +185,9 @@ void BuildPicturesPage(TMainForm& form) {
   order->addWidget(form.lblPictureOrder);
   order->addWidget(form.cbPictureOrder, 1);
   p3->addLayout(order);
+  form.ckKeepAwake = new QCheckBox(TMainForm::tr("放映时保持屏幕常亮"), page);
+  form.ckKeepAwake->setChecked(true);
+  p3->addWidget(form.ckKeepAwake);
   AddPage(form, page, p3, QStringLiteral("图片"));
 }
 

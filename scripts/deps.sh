@@ -8,6 +8,7 @@ packages=(
   libjpeg-dev libwmf-dev libexpat1-dev libemf2svg-dev zlib1g-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do
