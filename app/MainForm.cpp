@@ -544,9 +544,15 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetShowHint(false);
     FClientLayout->removeWidget(FFadrixWindow);
     FFadrixWindow->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = FullScreenTarget();
+    if (screen) FFadrixWindow->setScreen(screen);
     FFadrixWindow->setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-    FFadrixWindow->show();
+    // A Wayland client cannot place its own window: the compositor puts it
+    // full screen on the output the window is on.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      FFadrixWindow->showFullScreen();
+    else
+      FFadrixWindow->show();
     FFadrixWindow->raise();
     FFadrixWindow->activateWindow();
     FFadrixWindow->setFocus();
@@ -561,6 +567,12 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetShowHint(true);
     QGuiApplication::restoreOverrideCursor();
   }
+}
+
+QScreen* TMainForm::FullScreenTarget() const {
+  if (QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) return screen;
+  if (QScreen* screen = this->screen()) return screen;
+  return QGuiApplication::primaryScreen();
 }
 
 void TMainForm::FadrixDblClick() { ShowFullScreen(Fadrix().Align() != alNone); }

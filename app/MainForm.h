@@ -17,7 +17,7 @@
 //
 // The left panel writes the control's settings; at start it shows them
 // without raising its handlers. A double click on the picture shows it over
-// the whole screen, a second one or Escape returns.
+// the whole monitor that holds the window, a second one or Escape returns.
 //
 // Keys (KeyHelpText): Space holds and resumes the cycle, the arrows and
 // Page Up/Down step through the pictures and back through the history, Home
@@ -41,6 +41,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -89,6 +90,8 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The monitor full screen covers: the one holding the window's centre.
+  QScreen* FullScreenTarget() const;
 
   // The user's hold on the automatic cycle (Space); a transition under way
   // ends, the next one waits.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
@@ -616,6 +617,28 @@ TEST_F(MainFormTest, PictureOrderFromThePicturesPage) {
     shown << form.CurrentName();
   }
   EXPECT_EQ(shown, QStringList({"a.png", "b.png", "c.png", "a.png"}));
+}
+
+// Full screen covers the monitor that holds the window's centre.
+TEST_F(MainFormTest, FullScreenGoesToTheWindowsMonitor) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "one screen only";
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrixWindow& w = form.FadrixWindow();
+  for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+    SCOPED_TRACE(screen->name().toStdString());
+    const QRect g = screen->geometry();
+    form.move(g.center() - QPoint(form.width() / 2, form.height() / 2));
+    ASSERT_EQ(QGuiApplication::screenAt(form.frameGeometry().center()), screen);
+    EXPECT_EQ(form.FullScreenTarget(), screen);
+    form.ShowFullScreen(true);
+    EXPECT_EQ(w.geometry(), g);
+    EXPECT_EQ(w.screen(), screen);
+    EXPECT_EQ(form.Fadrix().ClientWidth(), g.width());
+    form.ShowFullScreen(false);
+  }
 }
 
 }  // namespace
