@@ -1,14 +1,20 @@
 // DODave: the slideshow program.
 //
-//   DODave [--] [FOLDER]
+//   DODave [--frame-log FILE] [--] [FOLDER]
 //
 // Shows the pictures of FOLDER, or of the Photos folder beside the program.
 // Without an argument a splash window plays first. Qt reads none of the
-// arguments (see CommandLine.h), only its environment.
+// arguments (see CommandLine.h), only its environment. --frame-log, first
+// when given, writes a line for every frame of the slideshow that reaches the
+// screen (control/FrameLog.h).
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
+#include "app/FadrixWindow.h"
 #include "app/MainForm.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
@@ -32,7 +38,19 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const QStringList arguments = fadrix::app::ProgramArguments(argc, argv);
+  std::shared_ptr<fadrix::TFrameLog> frameLog;
+  int frameLogArgs = 0;
+  if (argc >= 2 && std::strcmp(argv[1], "--frame-log") == 0) {
+    frameLogArgs = argc >= 3 ? 2 : 1;
+    try {
+      if (argc < 3) throw fadrix::EFadrixError("--frame-log needs a file name");
+      frameLog = std::make_shared<fadrix::TFrameLog>(argv[2]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "DODave: %s\n", e.what());
+    }
+  }
+  // The last argument of --frame-log stands in for the program name.
+  const QStringList arguments = fadrix::app::ProgramArguments(argc - frameLogArgs, argv + frameLogArgs);
   // Qt would take any argument that looks like one of its options.
   static char programName[] = "DODave";
   int qtArgc = 1;
@@ -45,6 +63,8 @@ int main(int argc, char** argv) {
   {
     fadrix::app::TMainForm form(arguments);
     splash.reset();
+    if (frameLog)
+      for (auto* window : form.findChildren<fadrix::app::TFadrixWindow*>()) window->SetFrameLog(frameLog);
     form.show();
     result = app.exec();
   }

@@ -228,6 +228,7 @@ void TMainForm::BindHandlers() {
   bind(ckExactTiming, &QCheckBox::toggled, &TMainForm::ckExactTimingClick);
   bind(ckThreaded, &QCheckBox::toggled, &TMainForm::ckThreadedClick);
   bind(ckOverDraw, &QCheckBox::toggled, &TMainForm::ckOverDrawClick);
+  bind(ckComposeAtDisplaySize, &QCheckBox::toggled, &TMainForm::ckComposeAtDisplaySizeClick);
   bind(ckCenter, &QCheckBox::toggled, &TMainForm::ckCenterClick);
   bind(ckStretch, &QCheckBox::toggled, &TMainForm::ckStretchClick);
   bind(ckProportional, &QCheckBox::toggled, &TMainForm::ckProportionalClick);
@@ -265,9 +266,10 @@ void TMainForm::FormCreate(const QStringList& arguments) {
 void TMainForm::ShowControlSettings() {
   const TFadrix& f = Fadrix();
   // The handlers would only write the same values back.
-  QObject* const panel[] = {cbStyle, rbProgressAuto, rbProgressManual, edtProgressStep, edtProgressDelay,
-                            ckExactTiming, ckThreaded, tbProgress, ckOverDraw, ckCenter, ckStretch,
-                            ckProportional, cbBackgroundMode, edtFrameWidth, tbDisplayInterval};
+  QObject* const panel[] = {cbStyle,        rbProgressAuto,         rbProgressManual, edtProgressStep,
+                            edtProgressDelay, ckExactTiming,        ckThreaded,       tbProgress,
+                            ckOverDraw,     ckComposeAtDisplaySize, ckCenter,         ckStretch,
+                            ckProportional, cbBackgroundMode,       edtFrameWidth,    tbDisplayInterval};
   std::vector<QSignalBlocker> blockers;
   blockers.reserve(std::size(panel));
   for (QObject* widget : panel) blockers.emplace_back(widget);
@@ -281,6 +283,7 @@ void TMainForm::ShowControlSettings() {
   ckThreaded->setChecked(f.Threaded());
   tbProgress->setValue(f.Progress());
   ckOverDraw->setChecked(f.OverDraw());
+  ckComposeAtDisplaySize->setChecked(f.ComposeAtDisplaySize());
   ckCenter->setChecked(f.Center());
   ckStretch->setChecked(f.Stretch());
   ckProportional->setChecked(f.Proportional());
@@ -439,7 +442,12 @@ void TMainForm::FadrixStop() {
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
 
-void TMainForm::FadrixProgress() { tbProgress->setValue(Fadrix().Progress()); }
+void TMainForm::FadrixProgress() {
+  // Under the full-screen picture nobody sees the slider: it is not redrawn
+  // for every frame, and takes the progress when the window comes back.
+  if (Fadrix().Align() == alNone) return;
+  tbProgress->setValue(Fadrix().Progress());
+}
 
 // ---------------------------------------------------------------- settings panel
 
@@ -488,6 +496,9 @@ void TMainForm::edtProgressDelayChange() { Fadrix().SetDelay(std::uint16_t(edtPr
 void TMainForm::ckExactTimingClick() { Fadrix().SetExactTiming(ckExactTiming->isChecked()); }
 void TMainForm::ckThreadedClick() { Fadrix().SetThreaded(ckThreaded->isChecked()); }
 void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()); }
+void TMainForm::ckComposeAtDisplaySizeClick() {
+  Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked());
+}
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
 void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }
@@ -565,6 +576,7 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetBgMode(TBackgroundMode(cbBackgroundMode->currentIndex()));
     f.SetFrameWidth(edtFrameWidth->value());
     f.SetShowHint(true);
+    tbProgress->setValue(f.Progress());
     QGuiApplication::restoreOverrideCursor();
   }
 }

@@ -121,6 +121,7 @@ class TMainForm : public QMainWindow {
   void ckExactTimingClick();
   void ckThreadedClick();
   void ckOverDrawClick();
+  void ckComposeAtDisplaySizeClick();
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
@@ -184,6 +185,7 @@ class TMainForm : public QMainWindow {
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
   QCheckBox* ckOverDraw;
+  QCheckBox* ckComposeAtDisplaySize;
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;

@@ -168,6 +168,9 @@ void BuildPicturesPage(TMainForm& form) {
   p3->addWidget(form.btnChangePath);
   form.ckOverDraw = new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), page);
   p3->addWidget(form.ckOverDraw);
+  // Off by default: transitions then run between the pictures' own sizes.
+  form.ckComposeAtDisplaySize = new QCheckBox(QStringLiteral("按显示尺寸合成"), page);
+  p3->addWidget(form.ckComposeAtDisplaySize);
   form.lblDisplayInterval = new QLabel(QStringLiteral("展示间隔:"), page);
   form.lblDisplayIntervalValue = new QLabel(QStringLiteral("[ 1.0 秒 ]"), page);
   p3->addLayout(CaptionRow(form.lblDisplayInterval, form.lblDisplayIntervalValue));

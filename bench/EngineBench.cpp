@@ -9,6 +9,12 @@
 //
 // InlineFrame: the cost of one frame (composition and direct paint) with no
 // waiting: inline mode, Delay 0.
+//
+// PhotoFrame and PhotoTransition: 24-megapixel photographs (6000 x 4000 and
+// 4000 x 6000) fitted on the screen (Proportional, Stretch, Center), with and
+// without ComposeAtDisplaySize (argument fit). PhotoFrame: one paused frame,
+// composition and direct paint; PhotoTransition: what Execute costs before
+// the first frame (the picture drawn, both ends made).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,8 +33,8 @@ namespace {
 using TClock = std::chrono::steady_clock;
 constexpr int kW = 1920, kH = 1080;
 
-void FillNoise(TBitmap& b, std::uint32_t seed) {
-  b.SetSize(kW, kH);
+void FillNoise(TBitmap& b, std::uint32_t seed, int w = kW, int h = kH) {
+  b.SetSize(w, h);
   for (int y = 0; y < b.Height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(b.ScanLine(y));
     for (int x = 0; x < b.Width(); ++x) {
@@ -120,10 +126,8 @@ void TimedTransition(benchmark::State& state) {
 }
 BENCHMARK(TimedTransition)->Arg(0)->Arg(1)->Arg(51)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void InlineFrame(benchmark::State& state) {
-  TBenchControl bench(int(state.range(0)), 0);
-  TFadrix& f = bench.F;
-  f.SetThreaded(false);
+// Paused frames, progress cycling 1 .. 99.
+void PausedFrames(benchmark::State& state, TFadrix& f) {
   f.SetManual(true);
   f.Execute();
   int p = 0;
@@ -133,7 +137,71 @@ void InlineFrame(benchmark::State& state) {
   }
   f.Stop();
 }
+
+void InlineFrame(benchmark::State& state) {
+  TBenchControl bench(int(state.range(0)), 0);
+  bench.F.SetThreaded(false);
+  PausedFrames(state, bench.F);
+}
 BENCHMARK(InlineFrame)->Arg(0)->Arg(1)->Arg(51)->Unit(benchmark::kMillisecond);
+
+struct TPhotos {
+  TBitmap Landscape, Portrait;
+  TPhotos() {
+    FillNoise(Landscape, 1, 6000, 4000);
+    FillNoise(Portrait, 2, 4000, 6000);
+  }
+};
+
+TPhotos& Photos() {
+  static TPhotos photos;
+  return photos;
+}
+
+// A fitted full-HD control that has shown the portrait photograph and has
+// the landscape one to show next.
+struct TPhotoScreen {
+  THeadlessWindow Window{kW, kH};
+  TFadrix F{Window};
+  explicit TPhotoScreen(bool fit) {
+    F.SetBounds(kW, kH);
+    Window.HandleNeeded();
+    Window.SetAutoPaint(false);
+    F.SetProportional(true);
+    F.SetStretch(true);
+    F.SetCenter(true);
+    F.SetComposeAtDisplaySize(fit);
+    F.SetThreaded(false);
+    F.SetStep(100);
+    F.SetDelay(0);
+    F.Picture().Bitmap().Assign(Photos().Portrait);
+    F.Execute();
+    F.Picture().Bitmap().Assign(Photos().Landscape);
+  }
+};
+
+void PhotoFrame(benchmark::State& state) {
+  TPhotoScreen screen(state.range(1) != 0);
+  screen.F.SetStyle(int(state.range(0)));
+  PausedFrames(state, screen.F);
+}
+BENCHMARK(PhotoFrame)
+    ->ArgNames({"style", "fit"})
+    ->ArgsProduct({{1, 51, 84, 130, 150}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+void PhotoTransition(benchmark::State& state) {
+  TPhotoScreen screen(state.range(0) != 0);
+  TFadrix& f = screen.F;
+  f.SetManual(true);
+  for (auto _ : state) {
+    f.Execute();
+    state.PauseTiming();
+    f.Stop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PhotoTransition)->ArgName("fit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fadrix

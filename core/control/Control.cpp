@@ -22,11 +22,17 @@ TCustomFadrix::TCustomFadrix(TWindow& Window) : FWindow(Window) {
   FWindow.SetBounds(100, 100);
 }
 
-TCustomFadrix::~TCustomFadrix() {
+void TCustomFadrix::Shutdown() {
+  FHooksLive = false;
   FDestroying = true;
   Stop();
   // A callback that ended the transition by itself may still be returning.
   StopTimer();
+}
+
+TCustomFadrix::~TCustomFadrix() {
+  // Done already by the sealed destructor, unless the constructor failed.
+  Shutdown();
   FWindow.SetClient(nullptr);
 }
 
@@ -126,11 +132,15 @@ void TCustomFadrix::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
       Message.Result = 1;
       break;
-    case WM_SIZE:
-      UpdateDisplayRect();
-      if (!FMedia->Empty()) FWindow.Invalidate();
+    case WM_SIZE: {
+      const bool resized = ClientWidth() != FPicRect.Width() || ClientHeight() != FPicRect.Height();
+      if (!resized || !RestartAtDisplaySize()) {
+        UpdateDisplayRect();
+        if (!FMedia->Empty()) FWindow.Invalidate();
+      }
       if (OnResize) OnResize(*this);
       break;
+    }
     case WM_DESTROY:
       Stop();
       break;
@@ -214,15 +224,20 @@ void TCustomFadrix::Paint(TCanvas& Canvas) { DrawContent(Canvas); }
 
 void TCustomFadrix::DrawContent(TCanvas& Canvas) {
   std::lock_guard frame(FFrameLock);
+  DrawScreen(Canvas, FMedia->Empty() ? nullptr : FMedia.get(), FDisplayRect, FPicRect, !FMediaIsScreen);
+}
+
+void TCustomFadrix::DrawScreen(TCanvas& Canvas, const TBitmap* Shown, const TRect& Display,
+                               const TRect& Source, bool Framed) {
   HDC dc = Canvas.Handle();
   const TRect client = FWindow.ClientRect();
-  if (FMedia->Empty()) {
+  if (!Shown) {
     PaintBackground(Canvas, client);
     return;
   }
-  if (RectVisible(dc, FDisplayRect)) PaintMedia(dc);
-  TRect r = FDisplayRect;
-  if (FFrameWidth != 0) {
+  if (RectVisible(dc, Display)) StretchOnto(dc, *Shown, Source, Display);
+  TRect r = Display;
+  if (Framed && FFrameWidth != 0) {
     r = InflateRect(r, FFrameWidth, FFrameWidth);
     if (RectVisible(dc, r)) {
       Canvas.Pen.Mode = pmCopy;
@@ -256,6 +271,7 @@ void TCustomFadrix::Clear() {
     FMedia->SetSize(0, 0);
     FDisplayRect = {};
     FPicRect = {};
+    FMediaIsScreen = false;
   }
   FWindow.Invalidate();
 }

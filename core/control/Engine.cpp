@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "control/Fadrix.h"
+#include "effects/Compose.h"
 
 namespace fadrix {
 
@@ -32,7 +33,8 @@ class TCallbackScope {
 }  // namespace
 
 void TCustomFadrix::Execute() {
-  if (!FPicture->Graphic() || FBusy.load()) return;
+  // Nothing starts once the sealed destructor has ended the engine.
+  if (!FPicture->Graphic() || FBusy.load() || FDestroying) return;
   FBusy = true;
   ++FTransition;
   FCompletingTimer = 0;
@@ -52,6 +54,30 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   std::lock_guard lock(FFrameLock);
   FPic.reset();
   FOldPic.reset();
+  if (!FNative) return;
+  // A screen-size transition that shows the new picture whole ends as any
+  // other: the picture at its own size, placed by painting, so that a later
+  // resize places it anew. Painting it gives the same pixels.
+  if (FNewPictureShown) {
+    FMedia.swap(FNative);
+    FPicRect = {0, 0, FMedia->Width(), FMedia->Height()};
+    FMediaIsScreen = false;
+    UpdateDisplayRect();
+    FWindow.Invalidate();
+  }
+  FNative.reset();
+}
+
+std::unique_ptr<TBitmap> TCustomFadrix::NativePicture(TGraphic& Graphic) {
+  auto pic = std::make_unique<TBitmap>();
+  pic->Canvas().Brush.Color = Color();
+  pic->SetSize(Graphic.Width(), Graphic.Height());
+  {
+    TChangeDetach detach(*FPicture);
+    pic->Canvas().Draw(0, 0, Graphic);
+  }
+  pic->SetPixelFormat(pf32bit);
+  return pic;
 }
 
 void TCustomFadrix::Prepare() {
@@ -59,31 +85,40 @@ void TCustomFadrix::Prepare() {
   const int W = graphic.Width(), H = graphic.Height();
   {
     std::lock_guard lock(FFrameLock);
-    auto oldPic = std::make_unique<TBitmap>();
-    if (FOverDraw && !FMedia->Empty() && FMedia->Width() == W && FMedia->Height() == H) {
+    if (FComposeAtDisplaySize && ClientWidth() > 0 && ClientHeight() > 0) {
+      auto native = NativePicture(graphic);
+      // The screen as it is now, or the background alone.
+      auto oldPic = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
+      if (FOverDraw) {
+        DrawContent(oldPic->Canvas());
+      } else {
+        PaintBackground(oldPic->Canvas(), FWindow.ClientRect());
+      }
       FOldFromBackground = false;
-      oldPic->Assign(*FMedia);
+      FOldPic = std::move(oldPic);
+      FNative = std::move(native);
+      ComposeEndsAtDisplaySize();
     } else {
-      FOldFromBackground = true;
-      oldPic->SetSize(W, H);
+      auto oldPic = std::make_unique<TBitmap>();
+      if (FOverDraw && !FMediaIsScreen && !FMedia->Empty() && FMedia->Width() == W &&
+          FMedia->Height() == H) {
+        FOldFromBackground = false;
+        oldPic->Assign(*FMedia);
+      } else {
+        FOldFromBackground = true;
+        oldPic->SetSize(W, H);
+      }
+      oldPic->SetPixelFormat(pf32bit);
+      auto pic = NativePicture(graphic);
+      FMediaIsScreen = false;
+      FMedia->SetSize(W, H);
+      FMedia->SetPixelFormat(pf32bit);
+      FOldPic = std::move(oldPic);
+      FPic = std::move(pic);
+      FPicRect = {0, 0, W, H};
+      UpdateDisplayRect();
+      FMedia->Assign(*FOldPic);
     }
-    oldPic->SetPixelFormat(pf32bit);
-
-    auto pic = std::make_unique<TBitmap>();
-    pic->Canvas().Brush.Color = Color();
-    pic->SetSize(W, H);
-    {
-      TChangeDetach detach(*FPicture);
-      pic->Canvas().Draw(0, 0, graphic);
-    }
-    pic->SetPixelFormat(pf32bit);
-    FMedia->SetSize(W, H);
-    FMedia->SetPixelFormat(pf32bit);
-    FOldPic = std::move(oldPic);
-    FPic = std::move(pic);
-    FPicRect = {0, 0, W, H};
-    UpdateDisplayRect();
-    FMedia->Assign(*FOldPic);
   }
   FProgress = FReverse.load() ? 100 : 0;
   FWindow.Invalidate();
@@ -91,45 +126,96 @@ void TCustomFadrix::Prepare() {
   DoStart(*pic, *oldPic);
 }
 
+void TCustomFadrix::ComposeEndsAtDisplaySize() {
+  std::lock_guard lock(FFrameLock);
+  const int CW = ClientWidth(), CH = ClientHeight();
+  // The new picture as painting it alone would show it: one stretch for the
+  // whole transition.
+  auto pic = std::make_unique<TBitmap>(CW, CH);
+  DrawScreen(pic->Canvas(), FNative.get(), PlaceRect(FNative->Width(), FNative->Height()),
+             {0, 0, FNative->Width(), FNative->Height()}, true);
+  FMedia->Assign(*FOldPic);
+  FPic = std::move(pic);
+  FMediaIsScreen = true;
+  FPicRect = {0, 0, CW, CH};
+  FDisplayRect = FPicRect;
+  FNewPictureShown = false;
+}
+
+bool TCustomFadrix::RestartAtDisplaySize() {
+  if (!FBusy.load() || !FNative) return false;
+  const bool timed = FTimerID.load() != 0 || FCompletingTimer.load() != 0;
+  StopTimer();
+  {
+    std::lock_guard lock(FFrameLock);
+    // Nothing shows in an empty client: go on at the size composed.
+    if (ClientWidth() > 0 && ClientHeight() > 0) {
+      // The screen as it is now: the frame on screen where it stands, the
+      // background wherever the client grew.
+      auto oldPic = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
+      DrawContent(oldPic->Canvas());
+      FOldPic = std::move(oldPic);
+      ComposeEndsAtDisplaySize();
+      FProgress = FReverse.load() ? 100 : 0;
+    }
+  }
+  FWindow.Invalidate();
+  if (timed && !FManual.load()) {
+    FLastTick = GetTickCount();
+    StartTimer();
+  }
+  return true;
+}
+
+// The frame's hooks as the control raises them: through its virtual Do
+// methods while the whole object exists. Before the sealed constructor ends
+// and from the sealed destructor on, the vtable may be rewritten under the
+// timer thread, so the events are raised directly instead.
+class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
+ public:
+  explicit TFrameDispatch(TCustomFadrix& control) : F(control) {}
+  void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) override {
+    Raise(&TCustomFadrix::DoBeforeNewFrame, F.OnBeforeNewFrame, Picture, Screen);
+  }
+  void CustomDraw(TBitmap& Picture, TBitmap& Screen) override {
+    Raise(&TCustomFadrix::DoCustomDraw, F.OnCustomDraw, Picture, Screen);
+  }
+  void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
+    Raise(&TCustomFadrix::DoAfterNewFrame, F.OnAfterNewFrame, Picture, Screen);
+  }
+
+ private:
+  void Raise(void (TCustomFadrix::*hook)(TBitmap&, TBitmap&), const TCustomDrawEvent& event,
+             TBitmap& Picture, TBitmap& Screen) {
+    if (F.FHooksLive.load()) {
+      (F.*hook)(Picture, Screen);
+    } else if (event) {
+      event(F, Picture, Screen);
+    }
+  }
+
+  TCustomFadrix& F;
+};
+
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
-  TBitmap& pic = *picHold;
-  TBitmap& media = *FMedia;
-  TCanvasLock picLock(pic.Canvas());
-  TCanvasLock mediaLock(media.Canvas());
-  const int W = FPicRect.Right, H = FPicRect.Bottom;
-  {
-    TCanvasLock oldLock(oldHold->Canvas());
-    BitBlt(media.Canvas().Handle(), 0, 0, W, H, oldHold->Canvas().Handle(), 0, 0, SRCCOPY);
-  }
-  // The frame events are raised here, not through the virtual Do methods:
-  // the timer thread must not read the vtable, which a derived destructor
-  // rewrites before ours can stop the timer.
-  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, pic, media);
+  TFrameDispatch hooks(*this);
   const int p = FProgress.load();
-  if (p == 100) {
-    BitBlt(media.Canvas().Handle(), 0, 0, W, H, pic.Canvas().Handle(), 0, 0, SRCCOPY);
-  } else if (p > 0) {
-    const TShowStyle style = FStyle.load();
-    if (style == 0) {
-      if (OnCustomDraw) OnCustomDraw(*this, pic, media);
-    } else {
-      SetStretchBltMode(media.Canvas().Handle(), COLORONCOLOR);
-      TPoint extent = EffectExtents(W, H, p);
-      EffectTable[style].Proc(media, pic, W, H, extent.x, extent.y, p);
-    }
-  }
-  if (OnAfterNewFrame) OnAfterNewFrame(*this, pic, media);
+  FNewPictureShown = false;
+  ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks);
+  FNewPictureShown = p == 100;
 }
 
-void TCustomFadrix::PaintMedia(HDC DC) {
-  TCanvasLock mediaLock(FMedia->Canvas());
+void TCustomFadrix::StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest) {
+  TCanvasLock shownLock(Shown.Canvas());
   SetStretchBltMode(DC, COLORONCOLOR);
-  StretchBlt(DC, FDisplayRect.Left, FDisplayRect.Top, FDisplayRect.Width(), FDisplayRect.Height(),
-             FMedia->Canvas().Handle(), 0, 0, FPicRect.Right, FPicRect.Bottom, SRCCOPY);
+  StretchBlt(DC, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Shown.Canvas().Handle(), 0, 0,
+             Source.Right, Source.Bottom, SRCCOPY);
 }
+
+void TCustomFadrix::PaintMedia(HDC DC) { StretchOnto(DC, *FMedia, FPicRect, FDisplayRect); }
 
 namespace {
 
@@ -164,10 +250,15 @@ void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
   if (Value > 100) Value = 100;
   if (!FBusy.load() || Value == FProgress.load()) return;
   FProgress = Value;
+  const auto begun = TFrameClock::now();
   ComposeFrame();
   // A frame handler stopped the transition: nothing more to show or report.
   if (!FBusy.load()) return;
   if (FWindow.HandleAllocated()) {
+    {
+      std::lock_guard frame(FFrameLock);
+      FFrameTimes = {TimerCallbackDue().value_or(begun), begun, TFrameClock::now()};
+    }
     DirectPaint();
     // A frame of the timer thread always reports through the window, also
     // when Manual or Threaded changed while it was composed.

@@ -22,6 +22,13 @@
 // Scalars that the timer thread reads or writes are atomics; the bitmaps and
 // rectangles it reads change only under FrameLock or while no timer runs.
 //
+// A control object is always of a sealed class: TFadrix, or TSealedFadrix<T>
+// for a class T derived from TCustomFadrix (which stays abstract until
+// sealed). The sealed destructor ends the transition before any derived part
+// is destroyed, so the timer thread can call the overridden frame hooks
+// (DoBeforeNewFrame, DoCustomDraw, DoAfterNewFrame) without ever reaching a
+// half-destroyed object.
+//
 // Execute, Stop, Clear and the setters belong to the user-interface thread.
 // Stopping the timer waits for a frame in flight, so they must not be called
 // from a frame handler on the timer thread, nor while the calling thread
@@ -35,8 +42,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "control/FrameLog.h"
 #include "control/Window.h"
 #include "effects/Effect.h"
 #include "platform/Bitmap.h"
@@ -106,6 +115,14 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   void SetManual(bool Value);
   bool OverDraw() const { return FOverDraw; }
   void SetOverDraw(bool Value) { FOverDraw = Value; }
+  // Off by default. When set, the next transitions run between two bitmaps
+  // of the client's size: OldPic is the screen as it is (the background alone
+  // without OverDraw), Pic the new picture as painting it alone would show
+  // it, placed, framed and on its background; the frames are painted 1:1.
+  // A resize or placement change while one runs starts it again from the
+  // screen as it is then. Read by the next Execute.
+  bool ComposeAtDisplaySize() const { return FComposeAtDisplaySize; }
+  void SetComposeAtDisplaySize(bool Value) { FComposeAtDisplaySize = Value; }
   TPicture& Picture() { return *FPicture; }
   void SetPicture(const TPicture& Value) { FPicture->Assign(Value); }
   bool Proportional() const { return FProportional; }
@@ -149,6 +166,9 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   TRect DisplayRect() const { return FDisplayRect; }
   TRect PicRect() const { return FPicRect; }
   TCriticalSection& FrameLock() const { return FFrameLock; }
+  // When the frame being painted onto the window was due, began and was
+  // composed; read under FrameLock (a host's ReleaseDC of that frame).
+  TFrameTimes FrameTimes() const { return FFrameTimes; }
 
   // Events.
   TNotifyEvent OnChange;
@@ -200,12 +220,39 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   // Layout and background.
   void UpdateDisplayRect();
   void CaptureBackground();
+  // Where painting places a picture of w x h in the client area.
+  TRect PlaceRect(int w, int h) const;
+  // What the window shows with Shown (null: nothing) stretched from Source
+  // into Display: the picture, its frame unless Framed is false, and the
+  // background around both.
+  void DrawScreen(TCanvas& Canvas, const TBitmap* Shown, const TRect& Display, const TRect& Source,
+                  bool Framed);
   bool Destroying() const { return FDestroying || FWindow.Destroying(); }
 
  private:
+  // Only the sealed classes can name the key, so only they implement Sealed.
+  struct TSealKey {};
+  virtual void Sealed(TSealKey) = 0;
+  template <class>
+  friend class TSealedFadrix;
+  friend class TFadrix;
+  // The sealed constructor's last step: the object is complete, the frame
+  // hooks may be called through the vtable.
+  void Seal() { FHooksLive = true; }
+  // The sealed destructor's first step: ends the transition without events
+  // and waits for a frame in flight; no hook is called after it.
+  void Shutdown();
+
+  class TFrameDispatch;
   void SetProgressFrom(std::uint8_t Value, bool OnTimerThread);
   bool AdvanceFrom(bool OnTimerThread);
+  static void StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest);
   void PaintMedia(HDC DC);
+  std::unique_ptr<TBitmap> NativePicture(TGraphic& Graphic);
+  void ComposeEndsAtDisplaySize();
+  // While a transition composed at the client's size runs: composes both
+  // ends anew from the screen as it is and starts again. False otherwise.
+  bool RestartAtDisplaySize();
   void DirectPaint();
   void OnTimer(UINT TimerID);
   void HandlePaint(TMessage& Message);
@@ -226,6 +273,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool FStretch = false;
   bool FProportional = false;
   bool FOverDraw = false;
+  bool FComposeAtDisplaySize = false;
   std::atomic<bool> FThreaded{false};
   std::atomic<bool> FManual{false};
   std::atomic<TShowStyle> FStyle{0};
@@ -244,12 +292,24 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   // transition under it.
   std::shared_ptr<TBitmap> FOldPic;
   std::shared_ptr<TBitmap> FPic;
+  // The new picture at its own size, while a transition composed at the
+  // client's size runs.
+  std::unique_ptr<TBitmap> FNative;
+  // Media holds a whole client area composed at its size: shown 1:1 at the
+  // origin, without a frame of its own.
+  bool FMediaIsScreen = false;
+  // The last frame composed is the new picture whole (under FrameLock).
+  bool FNewPictureShown = false;
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
   mutable TCriticalSection FFrameLock;
+  TFrameTimes FFrameTimes;  // guarded by FFrameLock
 
   bool FDestroying = false;
+  // Set while the whole object exists; until then and from Shutdown on the
+  // frame events are raised directly, without the vtable.
+  std::atomic<bool> FHooksLive{false};
   // Numbers each transition; TM_PROGRESS of an ended one is dropped.
   std::atomic<std::uint32_t> FTransition{0};
   // Id of the timer whose TM_COMPLETE may still end this transition; 0 once
@@ -262,9 +322,29 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::vector<std::exception_ptr> FTimerErrors;
 };
 
-class TFadrix : public TCustomFadrix {
+class TFadrix final : public TCustomFadrix {
  public:
-  using TCustomFadrix::TCustomFadrix;
+  explicit TFadrix(TWindow& Window) : TCustomFadrix(Window) { Seal(); }
+  ~TFadrix() override { Shutdown(); }
+
+ private:
+  void Sealed(TSealKey) override {}
+};
+
+// The most-derived class of a control derived from TCustomFadrix, for
+// instance TSealedFadrix<TMyFadrix> Control(Window). Its destructor runs
+// before T's: the transition ends there, while T is still whole.
+template <class T>
+class TSealedFadrix final : public T {
+ public:
+  template <class... TArgs>
+  explicit TSealedFadrix(TArgs&&... Args) : T(std::forward<TArgs>(Args)...) {
+    this->Seal();
+  }
+  ~TSealedFadrix() override { this->Shutdown(); }
+
+ private:
+  void Sealed(TCustomFadrix::TSealKey) override {}
 };
 
 }  // namespace fadrix

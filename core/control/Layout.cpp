@@ -5,14 +5,12 @@
 
 namespace fadrix {
 
-void TCustomFadrix::UpdateDisplayRect() {
-  std::lock_guard frame(FFrameLock);
+TRect TCustomFadrix::PlaceRect(int w, int h) const {
   const int fw = FFrameWidth;
   // A frame wider than the client leaves no room: the area inside it is
   // empty rather than negative (which would mirror a stretched picture).
   const int CW = std::max(ClientWidth() - 2 * fw, 0);
   const int CH = std::max(ClientHeight() - 2 * fw, 0);
-  int w = FPicRect.Width(), h = FPicRect.Height();
   if (FProportional && w > 0 && h > 0 && (FStretch || w > CW || h > CH)) {
     if (double(CH) / h > double(CW) / w) {
       h = MulDiv(h, CW, w);
@@ -27,7 +25,17 @@ void TCustomFadrix::UpdateDisplayRect() {
   }
   const int dx = FCenter ? fw + (CW - w) / 2 : fw;
   const int dy = FCenter ? fw + (CH - h) / 2 : fw;
-  FDisplayRect = Bounds(dx, dy, w, h);
+  return Bounds(dx, dy, w, h);
+}
+
+void TCustomFadrix::UpdateDisplayRect() {
+  std::lock_guard frame(FFrameLock);
+  // A whole screen composed at the client's size is shown as it is.
+  if (FMediaIsScreen) {
+    FDisplayRect = FPicRect;
+    return;
+  }
+  FDisplayRect = PlaceRect(FPicRect.Width(), FPicRect.Height());
   if (FOldFromBackground && FOldPic) CaptureBackground();
 }
 
@@ -108,6 +116,7 @@ void TileDraw(TCanvas& Canvas, const TRect& Rect, const TGraphic& Graphic) {
 }
 
 void TCustomFadrix::LayoutChanged() {
+  if (RestartAtDisplaySize()) return;
   UpdateDisplayRect();
   if (!FMedia->Empty()) FWindow.Invalidate();
 }
@@ -141,19 +150,20 @@ void TCustomFadrix::SetFrameWidth(int Value) {
 void TCustomFadrix::SetFrameColor(TColor Value) {
   if (Value == FFrameColor) return;
   FFrameColor = Value;
+  if (FFrameWidth != 0 && RestartAtDisplaySize()) return;
   if (FFrameWidth != 0 && !FMedia->Empty()) FWindow.Invalidate();
 }
 
 void TCustomFadrix::SetBgMode(TBackgroundMode Value) {
   if (Value == FBgMode) return;
   FBgMode = Value;
-  if (!FBgPicture->Graphic()) return;
+  if (!FBgPicture->Graphic() || RestartAtDisplaySize()) return;
   if (FOldFromBackground && FOldPic) CaptureBackground();
   FWindow.Invalidate();
 }
 
 void TCustomFadrix::BgPictureChanged() {
-  if (FBgMode == bmNone) return;
+  if (FBgMode == bmNone || RestartAtDisplaySize()) return;
   if (FOldFromBackground && FOldPic) CaptureBackground();
   FWindow.Invalidate();
 }

@@ -1,16 +1,31 @@
-// One frame of a transition, composed the way the control composes it:
-// the old screen copied whole into Display, then the new picture whole at
-// progress 100, or the style's effect for progress 1 .. 99.
+// One frame of a transition. The display control composes every frame here,
+// and so do the renderer and the benchmarks, so that they draw what the
+// control shows: the old screen copied whole into Display, the before-frame
+// hook, then the new picture whole at progress 100, or for progress 1 .. 99
+// the style's effect (style 0: the custom-draw hook), then the after-frame
+// hook. At progress 0 Display keeps the old screen.
 #pragma once
 
 #include "effects/Effect.h"
 
 namespace fadrix {
 
-// Display, OldPic and Image must all measure the same. Style 0 ("Custom")
-// draws nothing over the old screen here: its frames come from the
-// control's custom-draw event.
-void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int Style,
-                        int Progress);
+// The frame's hook points. Picture is the new picture, Screen the frame
+// being composed; the surfaces of both are locked while a hook runs.
+class TFrameHooks {
+ public:
+  virtual void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) = 0;
+  virtual void CustomDraw(TBitmap& Picture, TBitmap& Screen) = 0;
+  virtual void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) = 0;
+
+ protected:
+  ~TFrameHooks() = default;
+};
+
+// Display, OldPic and Image must all measure the same. Their surfaces are
+// locked in the order Image, Display, OldPic. Without hooks a style-0 frame
+// shows the old screen.
+void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style,
+                        int Progress, TFrameHooks* Hooks = nullptr);
 
 }  // namespace fadrix

@@ -116,6 +116,18 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormTest, DisplaySizeBoxMirrorsAndWritesTheControl) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.ckComposeAtDisplaySize->text(), QStringLiteral("按显示尺寸合成"));
+  EXPECT_FALSE(form.ckComposeAtDisplaySize->isChecked());
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_TRUE(form.Fadrix().ComposeAtDisplaySize());
+  form.ckComposeAtDisplaySize->click();
+  EXPECT_FALSE(form.Fadrix().ComposeAtDisplaySize());
+}
+
 TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});
@@ -639,6 +651,33 @@ TEST_F(MainFormTest, FullScreenGoesToTheWindowsMonitor) {
     EXPECT_EQ(form.Fadrix().ClientWidth(), g.width());
     form.ShowFullScreen(false);
   }
+}
+
+// The slider behind the full-screen picture is not redrawn for every frame;
+// back in the window it shows where the transition is.
+TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressStep->setValue(10);
+  form.edtProgressDelay->setValue(5);
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(true);
+  const int before = form.tbProgress->value();
+  int moves = 0;
+  QObject::connect(form.tbProgress, &QSlider::valueChanged, [&] { ++moves; });
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(form.tbProgress->value(), before);
+  f.SetReverse(true);
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(false);
+  EXPECT_EQ(f.Progress(), 0);
+  EXPECT_EQ(form.tbProgress->value(), 0);
 }
 
 }  // namespace

@@ -17,13 +17,14 @@
 namespace fadrix::test {
 
 // Exposes the engine's steps to the tests.
-class TTestFadrix : public TFadrix {
+class TTestFadrixBase : public TCustomFadrix {
  public:
-  using TFadrix::TFadrix;
+  using TCustomFadrix::TCustomFadrix;
   using TCustomFadrix::Advance;
   using TCustomFadrix::CaptureBackground;
   using TCustomFadrix::UpdateDisplayRect;
 };
+using TTestFadrix = TSealedFadrix<TTestFadrixBase>;
 
 struct TEventRecord {
   std::string Name;      // start, progress, complete, stop, frame

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "ControlTestSupport.h"
+#include "effects/Compose.h"
+#include "support/TestSupport.h"
 
 namespace fadrix::test {
 namespace {
@@ -536,6 +538,58 @@ TEST_F(ControlTest, SecondTransitionStartsFromLastFrameOrBackground) {
     Control->Execute();
     EXPECT_EQ(start, c.FromLastFrame ? 0x00ABCDEFu : 0x000A141Eu);
   }
+}
+
+// The renderer and the benchmarks compose through ComposeEffectFrame; the
+// control's own frames must be exactly that, for every style, with the
+// frame events in the hooks' places.
+TEST_F(ControlTest, FramesAreTheSharedComposition) {
+  Control->SetThreaded(false);
+  Control->SetDelay(0);
+  Control->SetStep(100);
+  Control->Picture().Bitmap().SetSize(23, 17);
+  FillNoise(Control->Picture().Bitmap(), 11);
+  Control->Execute();  // the old screen: a last frame to draw over
+  Control->SetManual(true);
+  FillNoise(Control->Picture().Bitmap(), 12);
+  TBitmap pic, oldPic;
+  Control->OnStart = [&](TObject&, TBitmap& picture, TBitmap& screen) {
+    pic.Assign(picture);
+    pic.SetHandle(picture.Handle());  // some effects seed from it
+    oldPic.Assign(screen);
+  };
+  Control->OnAfterNewFrame = nullptr;
+  Control->Execute();
+  ASSERT_EQ(pic.Width(), 23);
+  TBitmap expected(23, 17);
+  for (int style = 1; style <= EffectCount; ++style) {
+    Control->SetStyle(style);
+    for (int p : {1, 37, 99}) {
+      SCOPED_TRACE("style " + std::to_string(style) + " progress " + std::to_string(p));
+      SetRandSeed(5);
+      ComposeEffectFrame(expected, oldPic, pic, style, p);
+      SetRandSeed(5);
+      Control->SetProgress(std::uint8_t(p));
+      ASSERT_TRUE(BitmapsEqual(Control->Media(), expected, "shared-style" + std::to_string(style)));
+    }
+  }
+  // Style 0: the control's frame events are the hooks.
+  std::vector<std::string> order;
+  auto draw = [&](const char* name, std::uint32_t colour) {
+    return [&order, name, colour](TObject&, TBitmap&, TBitmap& screen) {
+      order.emplace_back(name);
+      screen.SetPixel(int(order.size()), 0, colour);
+    };
+  };
+  Control->OnBeforeNewFrame = draw("before", 0x0000FF);
+  Control->OnCustomDraw = draw("custom", 0x00FF00);
+  Control->OnAfterNewFrame = draw("after", 0xFF0000);
+  Control->SetStyle(0);  // recomposes the paused frame
+  order.clear();
+  Control->SetProgress(50);
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "custom", "after"}));
+  for (int x = 1; x <= 3; ++x) EXPECT_EQ(Control->Media().Pixel(x, 0) & 0xFFFFFF, (0xFFu << (8 * (x - 1))));
+  Control->Stop();
 }
 
 }  // namespace

@@ -91,6 +91,48 @@ TEST_F(RunMode, OutDirHoldsOneFileAFrameAndTheLastAsFinal) {
   EXPECT_EQ(Bytes(frames / "final.png"), Bytes(frames / "frame-0003.png"));
 }
 
+// One line per frame shown, timed and threaded alike: due no later than
+// shown, costs that are not negative, and a closing count.
+TEST_F(RunMode, FrameLogHasALineForEveryFrameShown) {
+  for (const char* mode : {"", "--inline"}) {
+    SCOPED_TRACE(*mode ? mode : "timed");
+    ASSERT_EQ(Render(std::string("--new new.png --style 1 --step 25 --delay 2 --frame-log log.txt ") + mode), 0);
+    std::ifstream in(Dir / "log.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "# scheduled_ms shown_ms compose_ms present_ms");
+    int frames = 0;
+    while (std::getline(in, line) && line[0] != '#') {
+      double scheduled, shown, compose, present;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &scheduled, &shown, &compose, &present), 4) << line;
+      EXPECT_LE(scheduled, shown) << line;
+      EXPECT_GE(compose, 0) << line;
+      EXPECT_GE(present, 0) << line;
+      ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(line, "# 4 frames shown, 0 drawn over before they were shown");
+  }
+}
+
+TEST_F(RunMode, FitStartsFromTheScreenAndEndsOnThePictureAlone) {
+  TBitmap tall(14, 26);
+  test::FillPattern(tall);
+  ASSERT_TRUE(test::WritePng(tall, (Dir / "tall.png").string()));
+  const std::string place = " --client 50x40 --center --frame-width 2 --inline ";
+  ASSERT_EQ(Render("--new old.png --step 100" + place + "--out-dir old-alone"), 0);
+  ASSERT_EQ(Render("--new tall.png --step 100" + place + "--out-dir tall-alone"), 0);
+  // Style 0 without a handler: the frames before the last show the start.
+  for (const char* fit : {"", "--fit "}) {
+    SCOPED_TRACE(*fit ? "fit" : "native");
+    fs::remove_all(Dir / "run");
+    ASSERT_EQ(Render("--new tall.png --old old.png --style 0 --step 50" + place + fit + "--out-dir run"), 0);
+    EXPECT_EQ(Bytes(Dir / "run" / "frame-0001.png") == Bytes(Dir / "old-alone" / "final.png"), *fit != 0)
+        << "only --fit starts from the screen";
+    EXPECT_EQ(Bytes(Dir / "run" / "final.png"), Bytes(Dir / "tall-alone" / "final.png"));
+  }
+}
+
 TEST_F(RunMode, BadCommandLinesAndFiles) {
   struct Case {
     const char* Args;
@@ -107,6 +149,8 @@ TEST_F(RunMode, BadCommandLinesAndFiles) {
       {"--new missing.png --trace", 1},
       {"--new new.png --old missing.png --trace", 1},
       {"--new new.png --bg missing.png --trace", 1},
+      {"--new new.png --frame-log", 2},
+      {"--new new.png --frame-log no/such/folder/log.txt", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Render(c.Args), c.Status) << c.Args;
 }

@@ -10,6 +10,7 @@
 #include "ImageIO.h"
 #include "Options.h"
 #include "control/Fadrix.h"
+#include "control/FrameLog.h"
 #include "control/HeadlessWindow.h"
 
 namespace fadrix::tools {
@@ -40,15 +41,15 @@ TBitmap& LoadInto(TPicture& picture, const std::string& path) {
 
 // Reports the value of each TM_PROGRESS, which the handler would otherwise
 // read after the timer thread has moved Progress on.
-class TRunFadrix : public TFadrix {
+class TRunFadrix : public TCustomFadrix {
  public:
-  using TFadrix::TFadrix;
+  using TCustomFadrix::TCustomFadrix;
   int ReportedProgress() const { return FPosted >= 0 ? FPosted : Progress(); }
 
  protected:
   void WndProc(TMessage& Message) override {
     FPosted = Message.Msg == TM_PROGRESS ? int(Message.WParam) : -1;
-    TFadrix::WndProc(Message);
+    TCustomFadrix::WndProc(Message);
     FPosted = -1;
   }
 
@@ -95,6 +96,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else if (o == "--old") job.Old = a.Value(o);
     else if (o == "--out-dir") job.OutDir = a.Value(o);
     else if (o == "--trace") job.Trace = true;
+    else if (o == "--frame-log") job.FrameLog = a.Value(o);
     else if (o == "--style") job.Style = ParseInt(o, a.Value(o), 0, EffectCount);
     else if (o == "--step") job.Step = ParseInt(o, a.Value(o), 0, 65535);
     else if (o == "--delay") job.Delay = ParseInt(o, a.Value(o), 0, 65535);
@@ -105,6 +107,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else if (o == "--center") job.Center = true;
     else if (o == "--stretch") job.Stretch = true;
     else if (o == "--proportional") job.Proportional = true;
+    else if (o == "--fit") job.Fit = true;
     else if (o == "--frame-width") job.FrameWidth = ParseInt(o, a.Value(o), 0, 4096);
     else if (o == "--frame-color") job.FrameColor = ParseColor(o, a.Value(o));
     else if (o == "--color") job.Color = ParseColor(o, a.Value(o));
@@ -113,7 +116,9 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else throw EUsageError("unknown option " + o + " for --run");
   }
   if (job.New.empty()) throw EUsageError("--run needs --new");
-  if (job.OutDir.empty() == !job.Trace) throw EUsageError("--run needs either --out-dir DIR or --trace");
+  if (!job.OutDir.empty() && job.Trace) throw EUsageError("--run needs either --out-dir DIR or --trace");
+  if (job.OutDir.empty() && !job.Trace && job.FrameLog.empty())
+    throw EUsageError("--run needs --out-dir DIR, --trace or --frame-log FILE");
   return job;
 }
 
@@ -130,11 +135,19 @@ int RunTransition(const TRunJob& job) {
     if (!std::filesystem::is_directory(dir))
       throw EFileError("cannot write to '" + job.OutDir + "': " + (ec ? ec.message() : "not a folder"));
   }
+  std::optional<TFrameLog> log;
+  if (!job.FrameLog.empty()) {
+    try {
+      log.emplace(job.FrameLog);
+    } catch (const EFadrixError& e) {
+      throw EFileError(e.what());
+    }
+  }
   const int w = job.ClientW ? job.ClientW : pic.Width();
   const int h = job.ClientH ? job.ClientH : pic.Height();
 
   THeadlessWindow window(w, h);
-  TRunFadrix f(window);
+  TSealedFadrix<TRunFadrix> f(window);
   f.SetBounds(w, h);
   window.HandleNeeded();
   window.SetAutoPaint(false);
@@ -144,6 +157,7 @@ int RunTransition(const TRunJob& job) {
   f.SetCenter(job.Center);
   f.SetStretch(job.Stretch);
   f.SetProportional(job.Proportional);
+  f.SetComposeAtDisplaySize(job.Fit);
   f.SetBgPicture(bg);
   f.SetBgMode(TBackgroundMode(job.BgMode));
 
@@ -165,7 +179,17 @@ int RunTransition(const TRunJob& job) {
 
   TFrameQueue frames;
   window.OnPresent = [&](const TRect&, THeadlessWindow::TPresentKind kind) {
-    if (kind == THeadlessWindow::pkFrame && !dir.empty()) frames.Push(window.Surface());
+    if (kind != THeadlessWindow::pkFrame) return;
+    // Here the frame is on this window's "screen"; keeping a copy of it is
+    // the host's part of presenting it.
+    const auto drawn = TFrameClock::now();
+    if (log) log->Drawn(f.FrameTimes(), drawn);
+    if (log) log->Taken();
+    if (!dir.empty()) frames.Push(window.Surface());
+    if (log) {
+      const auto shown = TFrameClock::now();
+      log->Shown(shown, shown - drawn);
+    }
   };
   auto say = [&](const std::string& line) {
     if (job.Trace) std::cout << line << '\n';

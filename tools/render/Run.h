@@ -10,13 +10,14 @@
 namespace fadrix::tools {
 
 struct TRunJob {
-  std::string New, Old, OutDir, Bg;
+  std::string New, Old, OutDir, Bg, FrameLog;
   bool Trace = false;
   int Style = 51;
   int Step = 4;
   int Delay = 40;
   bool Reverse = false, Inline = false, Exact = false;
   bool Center = false, Stretch = false, Proportional = false;
+  bool Fit = false;  // ComposeAtDisplaySize
   int ClientW = 0, ClientH = 0;  // 0: the new picture's size
   int FrameWidth = 0;
   std::optional<std::uint32_t> FrameColor, Color;

@@ -16,9 +16,10 @@ const char* const kUsage =
     "  fadrix-render --style S --progress P --old OLD --new NEW --out OUT\n"
     "                [--seed N] [--handle N] [--color RRGGBB]\n"
     "  fadrix-render --batch JOBS\n"
-    "  fadrix-render --run --new NEW [--old OLD] (--out-dir DIR | --trace)\n"
+    "  fadrix-render --run --new NEW [--old OLD] (--out-dir DIR | --trace) [--frame-log FILE]\n"
     "                [--style S] [--step N] [--delay MS] [--reverse] [--inline]\n"
     "                [--exact] [--client WxH] [--center] [--stretch] [--proportional]\n"
+    "                [--fit]\n"
     "                [--frame-width N] [--frame-color RRGGBB] [--color RRGGBB]\n"
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
     "  fadrix-render --help\n"
@@ -35,7 +36,10 @@ const char* const kUsage =
     "window of its own (after an unseen one to OLD, when given), threaded unless\n"
     "--inline. --trace prints its events (start, progress N, complete, stop);\n"
     "--out-dir writes the window after every frame as DIR/frame-0001.png, ...\n"
-    "and the last one also as DIR/final.png.\n";
+    "and the last one also as DIR/final.png. --fit composes both ends at the\n"
+    "window's size, as the screen shows them (the control's ComposeAtDisplaySize).\n"
+    "--frame-log writes one line per frame shown: when it was due and shown (ms\n"
+    "since the start), its compose and present costs (ms).\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
