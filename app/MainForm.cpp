@@ -242,6 +242,7 @@ void TMainForm::BindHandlers() {
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(cbPictureOrder, &QComboBox::activated, &TMainForm::cbPictureOrderChange);
   bind(ckKeepAwake, &QCheckBox::toggled, &TMainForm::ckKeepAwakeClick);
+  bind(ckIncludeSubfolders, &QCheckBox::toggled, &TMainForm::ckIncludeSubfoldersClick);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -305,6 +306,19 @@ void TMainForm::BindShow() {
     FPendingWarning.reset();  // about the folder shown before
   };
   show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
+  show.OnGrow = [this] {
+    FStatus->ShowCount(FShow->FileNames().size());
+    FStatus->ShowNote(tr("正在列出子文件夹…"));
+  };
+  show.OnListed = [this](const TWalkResult& result) {
+    FStatus->ShowCount(FShow->FileNames().size());
+    if (result.Bounded)
+      FStatus->ShowNote(tr("列出 %1 张图片后停止: 文件夹太大").arg(result.Files));
+    else if (result.UnreadableFolders > 0)
+      FStatus->ShowNote(tr("跳过了 %1 个无法读取的文件夹").arg(result.UnreadableFolders));
+    else
+      FStatus->ShowNote(QString());
+  };
   show.OnSkip = [this](const QString& name, const QString& reason) {
     FStatus->ShowSkipped(name, reason);
     FStatus->ShowCount(FShow->FileNames().size());
@@ -335,7 +349,16 @@ QString TMainForm::PausedText() const { return FStatus->PausedText(); }
 QString TMainForm::NoteText() const { return FStatus->NoteText(); }
 QString TMainForm::OverlayText() const { return FOverlay->Shown(); }
 
-void TMainForm::OpenFolder(const QString& NewFolder) { FShow->OpenFolder(NewFolder); }
+void TMainForm::OpenFolder(const QString& NewFolder) {
+  FShow->OpenFolder(NewFolder);
+  if (FShow->Listing()) FStatus->ShowNote(tr("正在列出子文件夹…"));
+}
+
+void TMainForm::ckIncludeSubfoldersClick() {
+  FShow->SetIncludeSubfolders(ckIncludeSubfolders->isChecked());
+  FShow->Reload();
+  if (FShow->Listing()) FStatus->ShowNote(tr("正在列出子文件夹…"));
+}
 
 void TMainForm::PrepareNextPicture() { FShow->PrepareNextPicture(); }
 

@@ -134,6 +134,7 @@ class TMainForm : public QMainWindow {
   void btnChangePathClick();
   void cbPictureOrderChange();
   void ckKeepAwakeClick();
+  void ckIncludeSubfoldersClick();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -192,6 +193,7 @@ class TMainForm : public QMainWindow {
   QLabel* lblPictureOrder;
   QComboBox* cbPictureOrder;
   QCheckBox* ckKeepAwake;
+  QCheckBox* ckIncludeSubfolders;
   QLabel* Label1;
 
  protected:

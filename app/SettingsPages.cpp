@@ -188,6 +188,8 @@ void BuildPicturesPage(TMainForm& form) {
   order->addWidget(form.lblPictureOrder);
   order->addWidget(form.cbPictureOrder, 1);
   p3->addLayout(order);
+  form.ckIncludeSubfolders = new QCheckBox(TMainForm::tr("包括子文件夹"), page);
+  p3->addWidget(form.ckIncludeSubfolders);
   form.ckKeepAwake = new QCheckBox(TMainForm::tr("放映时保持屏幕常亮"), page);
   form.ckKeepAwake->setChecked(true);
   p3->addWidget(form.ckKeepAwake);

@@ -19,13 +19,39 @@ TSlideShow::TSlideShow(QStringList nameFilters, TLoader loader)
 
 QString TSlideShow::PathOf(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
 
-void TSlideShow::OpenFolder(const QString& NewFolder) {
-  if (NewFolder == FFolder) return;
+namespace {
+
+// The listing's order: letter case ignored, ties by the exact text.
+void SortLikeListing(QStringList& names) {
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+}
+
+QString WithoutSeparator(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+}
+
+}  // namespace
+
+void TSlideShow::OpenFolder(const QString& NewFolder) { Open(NewFolder, false); }
+
+void TSlideShow::Reload() {
+  if (!FFolder.isEmpty()) Open(FFolder, true);
+}
+
+void TSlideShow::Open(const QString& NewFolder, bool again) {
+  if (!again && (NewFolder == FFolder || (FWalk && NewFolder == FWalkFolder))) return;
   QDir dir(NewFolder);
   if (NewFolder.isEmpty() || !dir.exists())
     throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": it does not exist.").arg(NewFolder).toStdString());
   if (!dir.isReadable())
     throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": access denied.").arg(NewFolder).toStdString());
+  if (FIncludeSubfolders) {
+    StartWalk(NewFolder);
+    return;
+  }
   // Hidden files and anything but plain files stay out; letter case is
   // ignored in the patterns and in the order.
   QStringList names =
@@ -35,8 +61,13 @@ void TSlideShow::OpenFolder(const QString& NewFolder) {
     DoEmpty(NewFolder);
     return;
   }
+  FWalk.reset();  // a listing under way ends here
+  TakeListing(NewFolder, std::move(names));
+}
+
+void TSlideShow::TakeListing(const QString& NewFolder, QStringList names) {
   FFileNames = std::move(names);
-  FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
+  FFolder = WithoutSeparator(NewFolder);
   // Names are relative to the folder: what went before means nothing here.
   FHistory.clear();
   FStepBack = false;
@@ -44,6 +75,67 @@ void TSlideShow::OpenFolder(const QString& NewFolder) {
   if (FOrder == TPictureOrder::poByDate) SortByDate();
   DoOpen(NewFolder);
   PrepareNextPicture();
+}
+
+void TSlideShow::StartWalk(const QString& NewFolder) {
+  QSet<QString> suffixes;
+  for (const QString& pattern : std::as_const(FNameFilters))
+    suffixes.insert(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1).toLower());
+  FWalk.reset();
+  FWalkFolder = NewFolder;
+  FWalkOpened = false;
+  const quint64 walk = ++FWalkNumber;
+  // The walk's thread sorts each batch and posts it to the timer's (the
+  // interface) thread, which merges it in.
+  FWalk = std::make_unique<TFolderWalk>(
+      NewFolder, suffixes,
+      [this, walk](QStringList names) {
+        SortLikeListing(names);  // here, on the walk's thread
+        QMetaObject::invokeMethod(
+            &FTimer, [this, walk, names = std::move(names)]() mutable { WalkBatch(walk, std::move(names)); },
+            Qt::QueuedConnection);
+      },
+      [this, walk](const TWalkResult& result) {
+        QMetaObject::invokeMethod(&FTimer, [this, walk, result] { WalkDone(walk, result); }, Qt::QueuedConnection);
+      });
+}
+
+void TSlideShow::WalkBatch(quint64 walk, QStringList names) {
+  if (walk != FWalkNumber || !FWalk) return;
+  const QString root = WithoutSeparator(FWalkFolder) + QLatin1Char('/');
+  names.removeIf([&](const QString& name) { return FUnreadable.contains(root + name); });
+  if (names.isEmpty()) return;
+  if (!FWalkOpened) {
+    FWalkOpened = true;
+    TakeListing(FWalkFolder, std::move(names));
+    return;
+  }
+  QStringList merged;
+  merged.reserve(FFileNames.size() + names.size());
+  std::merge(FFileNames.cbegin(), FFileNames.cend(), names.cbegin(), names.cend(), std::back_inserter(merged),
+             [](const QString& a, const QString& b) {
+               const int c = a.compare(b, Qt::CaseInsensitive);
+               return c != 0 ? c < 0 : a < b;
+             });
+  FFileNames = std::move(merged);
+  // The round under way and the date order take the newcomers too; the
+  // dates are sorted in once the listing is complete.
+  for (const QString& name : std::as_const(names)) {
+    if (!FDeck.isEmpty()) FDeck.insert(Random(int(FDeck.size() + 1)), name);
+    if (FOrder == TPictureOrder::poByDate) FByDate.append(name);
+  }
+  DoGrow();
+}
+
+void TSlideShow::WalkDone(quint64 walk, const TWalkResult& result) {
+  if (walk != FWalkNumber || !FWalk) return;
+  FWalk.reset();
+  if (!FWalkOpened) {
+    DoEmpty(FWalkFolder);
+  } else if (FOrder == TPictureOrder::poByDate) {
+    SortByDate();
+  }
+  DoListed(result);
 }
 
 int TSlideShow::DrawIndex() {
@@ -228,6 +320,12 @@ void TSlideShow::DoSkip(const QString& name, const QString& reason) {
 }
 void TSlideShow::DoEmpty(const QString& folder) {
   if (OnEmpty) OnEmpty(folder);
+}
+void TSlideShow::DoGrow() {
+  if (OnGrow) OnGrow();
+}
+void TSlideShow::DoListed(const TWalkResult& result) {
+  if (OnListed) OnListed(result);
 }
 
 }  // namespace fadrix::app

@@ -26,6 +26,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
+
+#include "app/FolderWalk.h"
 
 namespace fadrix::app {
 
@@ -54,6 +57,17 @@ class TSlideShow {
   // raises OnEmpty and changes nothing. Raises EFadrixError when the folder
   // does not exist or cannot be read.
   void OpenFolder(const QString& NewFolder);
+  // Lists the subfolders as well, from the next OpenFolder or Reload on
+  // (off at start). Such a listing runs in the background: the folder
+  // becomes the show's with its first picture, OpenFolder returns before,
+  // and OnGrow follows as more are found, OnListed at the end.
+  bool IncludeSubfolders() const { return FIncludeSubfolders; }
+  void SetIncludeSubfolders(bool value) { FIncludeSubfolders = value; }
+  // Lists the show's folder again.
+  void Reload();
+  // A background listing is under way.
+  bool Listing() const { return FWalk != nullptr; }
+
   // Draws the next picture at random (never the one shown while another is
   // left) and loads it. Pictures that fail are left out (OnSkip) and another
   // is drawn; when none is left the timer stops and OnEmpty is raised.
@@ -103,6 +117,10 @@ class TSlideShow {
   // A picture was left out because it failed to load; FileNames no longer
   // holds it. `reason` is the loader's message without the path.
   std::function<void(const QString& name, const QString& reason)> OnSkip;
+  // A background listing added pictures to FileNames.
+  std::function<void()> OnGrow;
+  // A background listing ended; FileNames is complete.
+  std::function<void(const TWalkResult& result)> OnListed;
   // `folder` holds no picture to show: its listing is empty, or the last
   // picture in the show was just left out.
   std::function<void(const QString& folder)> OnEmpty;
@@ -112,6 +130,8 @@ class TSlideShow {
   virtual void DoNext();
   virtual void DoSkip(const QString& name, const QString& reason);
   virtual void DoEmpty(const QString& folder);
+  virtual void DoGrow();
+  virtual void DoListed(const TWalkResult& result);
 
  private:
   // The index in FileNames of the picture to try next, by the order.
@@ -125,6 +145,12 @@ class TSlideShow {
   bool PrepareName(const QString& name);
   void ForgetName(const QString& name);
   void SortByDate();
+  void Open(const QString& NewFolder, bool again);
+  // Makes `names` (sorted, not empty) the show's pictures of `folder`.
+  void TakeListing(const QString& NewFolder, QStringList names);
+  void StartWalk(const QString& NewFolder);
+  void WalkBatch(quint64 walk, QStringList names);
+  void WalkDone(quint64 walk, const TWalkResult& result);
 
   QStringList FNameFilters;
   TLoader FLoader;
@@ -140,6 +166,11 @@ class TSlideShow {
   QStringList FDeck;       // shuffled: the round's pictures still to come, next last
   QStringList FByDate;     // by date: FileNames in date order
   QHash<QString, QDateTime> FDates;  // full path -> date taken, read once per run
+  bool FIncludeSubfolders = false;
+  QString FWalkFolder;     // as passed to OpenFolder
+  bool FWalkOpened = false;  // its first pictures have come
+  quint64 FWalkNumber = 0;   // batches of an earlier walk are dropped
+  std::unique_ptr<TFolderWalk> FWalk;  // last: it goes before the timer its batches are posted to
 };
 
 }  // namespace fadrix::app

@@ -680,5 +680,31 @@ TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
   EXPECT_EQ(form.tbProgress->value(), 0);
 }
 
+// With subfolders included the names carry their folder, in the status bar
+// as in the show; the box off lists the folder's own pictures again.
+TEST_F(MainFormTest, SubfoldersFromThePicturesPage) {
+  TPictureFolder folder({"top.png"});
+  ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("trip/day 2")));
+  folder.Add(QStringLiteral("trip/day 2/beach.png"), Qt::blue);
+  folder.Add(QStringLiteral("trip/boat.png"), Qt::red);
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  EXPECT_FALSE(form.ckIncludeSubfolders->isChecked());
+  EXPECT_EQ(form.FileNames(), QStringList{"top.png"});
+  form.ckIncludeSubfolders->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.SlideShow().Listing(); }, 10000));
+  EXPECT_EQ(form.FileNames(), QStringList({"top.png", "trip/boat.png", "trip/day 2/beach.png"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("3 Image(s)"));
+  EXPECT_TRUE(form.NoteText().isEmpty());
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.StepToLast();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: trip/day 2/beach.png"));
+  form.ckIncludeSubfolders->setChecked(false);
+  EXPECT_EQ(form.FileNames(), QStringList{"top.png"});
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace fadrix::app
