@@ -35,6 +35,7 @@
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/Overlay.h"
+#include "app/PanZoom.h"
 #include "app/Picture.h"
 #include "app/ScreenAwake.h"
 #include "app/SettingsPages.h"
@@ -120,6 +121,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FPanTimer->stop();
   FAwake->SetWanted(false);
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
   // The control goes first: its window outlives it.
@@ -172,6 +174,8 @@ void TMainForm::BuildLayout() {
   FClientLayout->addWidget(FFadrixWindow, 1);
 
   FOverlay = new TOverlay(FFadrixWindow);
+  FPanTimer = new QTimer(this);
+  FPanTimer->setTimerType(Qt::PreciseTimer);
   FFadrixWindow->SetHintFooter(KeyHelpText());
 
   FStatus = std::make_unique<TStatusPanels>(*statusBar());
@@ -192,7 +196,10 @@ void TMainForm::ApplyControlSettings() {
   f.SetStyle(0);
   f.SetShowHint(true);
   f.SetHint("Double click for FULL SCREEN");
-  f.OnStart = [this](TObject&, TBitmap&, TBitmap&) { FadrixStart(); };
+  f.OnStart = [this](TObject&, TBitmap&, TBitmap& Screen) {
+    TakeHeldFrame(Screen);
+    FadrixStart();
+  };
   f.OnStop = [this](TObject&) { FadrixStop(); };
   f.OnProgress = [this](TObject&) { FadrixProgress(); };
   f.OnDblClick = [this](TObject&) { FadrixDblClick(); };
@@ -243,6 +250,8 @@ void TMainForm::BindHandlers() {
   bind(cbPictureOrder, &QComboBox::activated, &TMainForm::cbPictureOrderChange);
   bind(ckKeepAwake, &QCheckBox::toggled, &TMainForm::ckKeepAwakeClick);
   bind(ckIncludeSubfolders, &QCheckBox::toggled, &TMainForm::ckIncludeSubfoldersClick);
+  bind(ckPanZoom, &QCheckBox::toggled, &TMainForm::ckPanZoomClick);
+  bind(FPanTimer, &QTimer::timeout, &TMainForm::PanTick);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -415,6 +424,69 @@ void TMainForm::hideEvent(QHideEvent* e) {
   UpdateAwake();
 }
 
+// ---------------------------------------------------------------- pan and zoom
+
+// A transition starts from the screen only when composed at the display's
+// size; pan and zoom needs that.
+void TMainForm::ApplyComposeMode() {
+  Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked() || ckPanZoom->isChecked());
+}
+
+void TMainForm::ckPanZoomClick() {
+  ApplyComposeMode();
+  if (ckPanZoom->isChecked()) {
+    StartPan();
+    return;
+  }
+  StopPan();
+  if (FPanDrawn) {
+    FPanDrawn = false;
+    FFadrixWindow->InvalidateRect(nullptr, false);  // the picture as painting shows it
+  }
+}
+
+void TMainForm::StartPan() {
+  StopPan();
+  TFadrix& f = Fadrix();
+  if (!ckPanZoom->isChecked() || f.Busy() || f.Manual() || f.Media().Empty() || f.DisplayRect().IsEmpty()) return;
+  FPanPath = std::make_unique<TPanZoomPath>(
+      TPanZoom::ChoosePath(f.Media().Width(), f.Media().Height(), edtPanZoomStrength->value()));
+  // The drift lasts as long as the picture is held, a little longer while
+  // the show is held.
+  FPanDurationMs = std::max(Timer->interval(), 1000);
+  const QScreen* screen = FFadrixWindow->screen();
+  const qreal rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+  FPanTimer->setInterval(std::max(1, int(1000.0 / rate)));
+  FPanClock.start();
+  FPanTimer->start();
+}
+
+void TMainForm::StopPan() { FPanTimer->stop(); }
+
+void TMainForm::PanTick() {
+  TFadrix& f = Fadrix();
+  if (!FPanPath || f.Busy() || f.Media().Empty()) {
+    StopPan();
+    return;
+  }
+  const double t = double(FPanClock.elapsed()) / FPanDurationMs;
+  HDC dc = FFadrixWindow->GetDC();
+  TPanZoom::DrawFrame(dc, f.DisplayRect(), f.Media(), TPanZoom::At(*FPanPath, t));
+  FFadrixWindow->ReleaseDC(dc);
+  FPanDrawn = true;
+  if (t >= 1) StopPan();
+}
+
+// The transition under way starts from what the window shows.
+void TMainForm::TakeHeldFrame(TBitmap& Screen) {
+  StopPan();
+  if (!std::exchange(FPanDrawn, false) || !Fadrix().ComposeAtDisplaySize()) return;
+  TBitmap& surface = FFadrixWindow->Surface();
+  TCanvasLock lock(surface.Canvas());
+  if (Screen.Width() != surface.Width() || Screen.Height() != surface.Height()) return;
+  BitBlt(Screen.Canvas().Handle(), 0, 0, Screen.Width(), Screen.Height(), surface.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
 // ---------------------------------------------------------------- keys
 
 void TMainForm::TogglePause() {
@@ -461,6 +533,7 @@ void TMainForm::FadrixStart() {
 
 void TMainForm::FadrixStop() {
   UpdateTimer();
+  StartPan();
   // Out of the control's event: the box opens from the event loop.
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
@@ -520,7 +593,7 @@ void TMainForm::ckExactTimingClick() { Fadrix().SetExactTiming(ckExactTiming->is
 void TMainForm::ckThreadedClick() { Fadrix().SetThreaded(ckThreaded->isChecked()); }
 void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()); }
 void TMainForm::ckComposeAtDisplaySizeClick() {
-  Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked());
+  ApplyComposeMode();
 }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }

@@ -25,9 +25,11 @@
 // full screen.
 //
 // While the show runs by itself the screen saver is kept away (TScreenAwake),
-// unless the pictures page's check box says otherwise.
+// unless the pictures page's check box says otherwise. With pan and zoom on
+// (the layout page) a held picture drifts and zooms slowly (TPanZoom).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -49,6 +51,7 @@ class QTimer;
 class QFrame;
 
 namespace fadrix {
+class TBitmap;
 class TFadrix;
 }
 
@@ -56,6 +59,7 @@ namespace fadrix::app {
 
 class TFadrixWindow;
 class TOverlay;
+struct TPanZoomPath;
 class TScreenAwake;
 class TSlideShow;
 class TStatusPanels;
@@ -135,6 +139,7 @@ class TMainForm : public QMainWindow {
   void cbPictureOrderChange();
   void ckKeepAwakeClick();
   void ckIncludeSubfoldersClick();
+  void ckPanZoomClick();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -194,6 +199,9 @@ class TMainForm : public QMainWindow {
   QComboBox* cbPictureOrder;
   QCheckBox* ckKeepAwake;
   QCheckBox* ckIncludeSubfolders;
+  QCheckBox* ckPanZoom;
+  QLabel* lblPanZoomStrength;
+  QSpinBox* edtPanZoomStrength;
   QLabel* Label1;
 
  protected:
@@ -219,6 +227,14 @@ class TMainForm : public QMainWindow {
   void StartPrepared();
   // A key step: as a tick, but with the effect left as selected.
   void StepWith(bool prepared);
+  // Pan and zoom over the picture held between transitions: started when a
+  // transition ends, one frame per tick of the display's rate, ended when
+  // the next one starts, which then starts from the frame on screen.
+  void StartPan();
+  void PanTick();
+  void StopPan();
+  void TakeHeldFrame(TBitmap& Screen);
+  void ApplyComposeMode();
   // The screen stays awake while the show runs by itself in a window on
   // screen.
   void UpdateAwake();
@@ -230,6 +246,11 @@ class TMainForm : public QMainWindow {
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
   TOverlay* FOverlay;
   std::unique_ptr<TScreenAwake> FAwake;
+  QTimer* FPanTimer;
+  std::unique_ptr<TPanZoomPath> FPanPath;
+  QElapsedTimer FPanClock;
+  int FPanDurationMs = 0;
+  bool FPanDrawn = false;  // a pan frame is what the window shows
   bool FPaused = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainForm.h"
+#include "app/PanZoom.h"
 #include "effects/Effect.h"
 
 namespace fadrix::app {
@@ -141,6 +142,18 @@ void BuildLayoutPage(TMainForm& form) {
   ip->addWidget(form.ckCenter);
   ip->addWidget(form.ckStretch);
   ip->addWidget(form.ckProportional);
+  // An addition of this program, off at start.
+  form.ckPanZoom = new QCheckBox(TMainForm::tr("平移缩放"), placement);
+  ip->addWidget(form.ckPanZoom);
+  form.lblPanZoomStrength = new QLabel(TMainForm::tr("强度:"), placement);
+  form.edtPanZoomStrength = SpinBox(placement, TPanZoom::MinStrength, TPanZoom::MaxStrength, 1,
+                                    TPanZoom::DefaultStrength);
+  form.lblPanZoomStrength->setBuddy(form.edtPanZoomStrength);
+  auto* strength = new QHBoxLayout;
+  strength->setContentsMargins(S(20), 0, 0, 0);
+  strength->addWidget(form.lblPanZoomStrength);
+  strength->addWidget(form.edtPanZoomStrength, 1);
+  ip->addLayout(strength);
   p2->addWidget(placement);
 
   form.lblBackgroundMode = new QLabel(QStringLiteral("方式:"));

@@ -22,6 +22,7 @@
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/MainForm.h"
+#include "app/Picture.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
@@ -703,6 +704,70 @@ TEST_F(MainFormTest, SubfoldersFromThePicturesPage) {
   EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: trip/day 2/beach.png"));
   form.ckIncludeSubfolders->setChecked(false);
   EXPECT_EQ(form.FileNames(), QStringList{"top.png"});
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// Pan and zoom: off at start; on, the held picture drifts frame by frame
+// inside its place, and the next transition starts from the frame shown.
+TEST_F(MainFormTest, PanAndZoomDriftsAndTheNextTransitionStartsThere) {
+  TPictureFolder folder({"b.png"});
+  QImage gradient(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) gradient.setPixel(x, y, qRgb(x, y * 2, (x + y) % 256));
+  ASSERT_TRUE(gradient.save(folder.Path(QStringLiteral("a.png"))));
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  TFadrixWindow& w = form.FadrixWindow();
+  EXPECT_FALSE(form.ckPanZoom->isChecked());
+  EXPECT_FALSE(f.ComposeAtDisplaySize());
+  form.Timer->stop();
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.tbDisplayInterval->setValue(2000);
+  form.ckPanZoom->setChecked(true);
+  EXPECT_TRUE(f.ComposeAtDisplaySize());
+  form.edtPanZoomStrength->setValue(10);
+  ASSERT_TRUE(form.SlideShow().PrepareAt(0));
+  form.StepForward();
+  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_EQ(form.CurrentName(), QStringLiteral("a.png"));
+  form.Timer->stop();
+  const TRect d = f.DisplayRect();
+  const QRect place(d.Left, d.Top, d.Width(), d.Height());
+  const QImage plainWindow = w.Grab();
+  const QImage plain = plainWindow.copy(place);
+  QList<QImage> frames;
+  for (int i = 0; i < 3; ++i) {
+    QTest::qWait(500);
+    frames << w.Grab().copy(place);
+  }
+  EXPECT_NE(frames[0], plain);
+  EXPECT_NE(frames[1], frames[0]);
+  EXPECT_NE(frames[2], frames[1]);
+  // Outside its place nothing moves: the frame and the background stay.
+  const QImage later = w.Grab();
+  for (const QPoint p : {QPoint(d.Left - 1, d.Top - 1), QPoint(d.Right, d.Bottom), QPoint(2, 2),
+                         QPoint(later.width() - 2, later.height() - 2)})
+    EXPECT_EQ(later.pixel(p), plainWindow.pixel(p)) << p.x() << "," << p.y();
+
+  // The next transition's old screen is the frame on screen.
+  QImage started;
+  auto start = f.OnStart;
+  f.OnStart = [&](TObject& o, TBitmap& pic, TBitmap& screen) {
+    start(o, pic, screen);
+    started = ImageFromBitmap(screen);
+  };
+  const QImage onScreen = w.Grab();
+  EXPECT_NE(onScreen.copy(place), plain);
+  form.StepForward();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(started.convertToFormat(QImage::Format_RGB32), onScreen.convertToFormat(QImage::Format_RGB32));
+  f.OnStart = start;
+
+  // Off again: the picture as painting shows it, and the mode as before.
+  form.ckPanZoom->setChecked(false);
+  EXPECT_FALSE(f.ComposeAtDisplaySize());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
