@@ -3,6 +3,8 @@
 #include <QDir>
 #include <algorithm>
 #include <exception>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "app/PictureDate.h"
@@ -196,18 +198,63 @@ void TSlideShow::SetOrder(TPictureOrder value) {
   if (FOrder == TPictureOrder::poByDate) SortByDate();
 }
 
+// Dates not read yet are read here for a few pictures, else on a thread of
+// their own; until they come the sequence is the listing's order.
 void TSlideShow::SortByDate() {
-  FByDate = FFileNames;
-  QHash<QString, QDateTime> dates;
-  for (const QString& name : std::as_const(FByDate)) {
-    const QString path = PathOf(name);
-    auto known = FDates.constFind(path);
-    if (known == FDates.constEnd()) known = FDates.insert(path, PictureDateTaken(path));
-    dates.insert(name, *known);
+  QStringList missing;
+  for (const QString& name : std::as_const(FFileNames))
+    if (!FDates.contains(PathOf(name))) missing << PathOf(name);
+  if (missing.size() <= DatesReadAtOnce) {
+    for (const QString& path : std::as_const(missing)) FDates.insert(path, PictureDateTaken(path));
+    ApplyDateOrder();
+    return;
   }
+  FByDate = FFileNames;
+  CancelDateReader();
+  FDateReader = std::make_shared<TDateReader>();
+  std::thread([reader = FDateReader, missing, target = &FTimer, this] {
+    QHash<QString, QDateTime> dates;
+    for (const QString& path : missing) {
+      if (reader->Cancelled) return;
+      dates.insert(path, PictureDateTaken(path));
+    }
+    std::lock_guard lock(reader->Mutex);
+    if (reader->Cancelled) return;
+    QMetaObject::invokeMethod(
+        target,
+        [this, reader, dates = std::move(dates)] {
+          if (reader != FDateReader) return;
+          FDateReader.reset();
+          FDates.insert(dates);
+          if (FOrder == TPictureOrder::poByDate) ApplyDateOrder();
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+void TSlideShow::ApplyDateOrder() {
+  std::vector<std::pair<QDateTime, QString>> keyed;
+  keyed.reserve(FFileNames.size());
+  for (const QString& name : std::as_const(FFileNames)) keyed.emplace_back(FDates.value(PathOf(name)), name);
   // Stable: pictures of the same time keep the listing's order.
-  std::stable_sort(FByDate.begin(), FByDate.end(),
-                   [&](const QString& a, const QString& b) { return dates.value(a) < dates.value(b); });
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  FByDate.clear();
+  FByDate.reserve(qsizetype(keyed.size()));
+  for (auto& k : keyed) FByDate << std::move(k.second);
+}
+
+TSlideShow::~TSlideShow() { CancelDateReader(); }
+
+TSlideShow::TDateReader::~TDateReader() = default;
+
+// After this no result of the reader is posted.
+void TSlideShow::CancelDateReader() {
+  if (!FDateReader) return;
+  {
+    std::lock_guard lock(FDateReader->Mutex);
+    FDateReader->Cancelled = true;
+  }
+  FDateReader.reset();
 }
 
 void TSlideShow::ForgetName(const QString& name) {

@@ -26,7 +26,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "app/FolderWalk.h"
 
@@ -48,7 +50,7 @@ class TSlideShow {
 
   // `nameFilters`: the patterns of the picture files listed ("*.png", ...).
   TSlideShow(QStringList nameFilters, TLoader loader);
-  virtual ~TSlideShow() = default;
+  virtual ~TSlideShow();
   TSlideShow(const TSlideShow&) = delete;
   TSlideShow& operator=(const TSlideShow&) = delete;
 
@@ -145,6 +147,16 @@ class TSlideShow {
   bool PrepareName(const QString& name);
   void ForgetName(const QString& name);
   void SortByDate();
+  void ApplyDateOrder();
+  // Up to this many dates are read on the interface thread.
+  static constexpr int DatesReadAtOnce = 64;
+  // A background reading of dates; cancelled when released by the show.
+  struct TDateReader {
+    ~TDateReader();
+    std::mutex Mutex;  // held while its result is posted
+    std::atomic<bool> Cancelled{false};
+  };
+  void CancelDateReader();
   void Open(const QString& NewFolder, bool again);
   // Makes `names` (sorted, not empty) the show's pictures of `folder`.
   void TakeListing(const QString& NewFolder, QStringList names);
@@ -166,6 +178,7 @@ class TSlideShow {
   QStringList FDeck;       // shuffled: the round's pictures still to come, next last
   QStringList FByDate;     // by date: FileNames in date order
   QHash<QString, QDateTime> FDates;  // full path -> date taken, read once per run
+  std::shared_ptr<TDateReader> FDateReader;  // the one whose dates are awaited
   bool FIncludeSubfolders = false;
   QString FWalkFolder;     // as passed to OpenFolder
   bool FWalkOpened = false;  // its first pictures have come

@@ -399,5 +399,42 @@ TEST_F(SlideShowTest, OrderChangesAndFailuresKeepTheSequenceWhole) {
   EXPECT_EQ(round.size(), 3);
 }
 
+// Many pictures: their dates are read off the interface thread, and the
+// order follows when they have come; until then it is the listing's.
+TEST_F(SlideShowTest, ManyDatesAreReadInTheBackground) {
+  QStringList names;
+  for (int i = 0; i < 150; ++i) names << QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'));
+  TFolder folder(names);
+  const QDateTime base(QDate(2022, 1, 1), QTime(8, 0));
+  for (int i = 0; i < names.size(); ++i) {
+    QFile f(folder.Path(names[i]));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(base.addSecs(-60 * i), QFileDevice::FileModificationTime));  // newest first
+  }
+  QStringList reversed(names.crbegin(), names.crend());
+  Show.OpenFolder(folder.Path());
+  Show.SetOrder(TPictureOrder::poByDate);
+  EXPECT_EQ(Show.Sequence().size(), names.size());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Show.Sequence() == reversed; }, 10000));
+  // Read once: another round of the order reads nothing again.
+  Show.SetOrder(TPictureOrder::poByName);
+  Show.SetOrder(TPictureOrder::poByDate);
+  EXPECT_EQ(Show.Sequence(), reversed);
+}
+
+// A show destroyed while its dates are read: nothing arrives afterwards.
+TEST_F(SlideShowTest, DatesForAShowThatHasGoneAreDropped) {
+  QStringList names;
+  for (int i = 0; i < 300; ++i) names << QStringLiteral("q%1.png").arg(i);
+  TFolder folder(names);
+  for (int round = 0; round < 5; ++round) {
+    auto show = std::make_unique<TSlideShow>(Filters, [](const QString&) {});
+    show->OpenFolder(folder.Path());
+    show->SetOrder(TPictureOrder::poByDate);
+    show.reset();
+    QTest::qWait(20);
+  }
+}
+
 }  // namespace
 }  // namespace fadrix::app
