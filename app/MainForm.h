@@ -16,8 +16,10 @@
 // ended, never over one.
 //
 // The left panel writes the control's settings; at start it shows them
-// without raising its handlers. A double click on the picture shows it over
-// the whole monitor that holds the window, a second one or Escape returns.
+// without raising its handlers, then applies what was remembered and what
+// the command line asks for, as a user would. A double click on the picture
+// (or F11) shows it over the whole monitor that holds the window, a second
+// one or Escape returns. A folder or a picture dropped on the window is shown.
 //
 // Keys (KeyHelpText): Space holds and resumes the cycle, the arrows and
 // Page Up/Down step through the pictures and back through the history, Home
@@ -35,7 +37,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/Options.h"
+#include "app/Settings.h"
+
 class QButtonGroup;
+class QDoubleSpinBox;
+class QSettings;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -71,16 +78,18 @@ inline constexpr const char* ApplicationTitle = "TFadrix Demo";
 // for the screen's logical resolution.
 int ScaleToScreen(int designPixels);
 
-// The keys of the show, one a line, in the interface's language: for the
-// picture's hint and the program's --help.
-QString KeyHelpText();
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `arguments`: the command line without the program name.
+  // `arguments`: the command line without the program name; the first one
+  // is the folder (or picture) to show. Nothing is remembered.
   explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+  // Starts with what `settings` remembers (none when null) under what the
+  // options ask for; the settings of the run are written back to it when
+  // the window goes.
+  TMainForm(const TOptions& options, QSettings* settings, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   TFadrix& Fadrix() const;
@@ -94,6 +103,8 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // A folder, or a picture: its folder, that picture shown first.
+  void OpenPath(const QString& path);
   // The monitor full screen covers: the one holding the window's centre.
   QScreen* FullScreenTarget() const;
 
@@ -136,6 +147,17 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void edtDisplayIntervalChange();
+  void btnChangeBackgroundColorClick();
+  void ckFullScreenBlackClick();
+  // Puts every setting back to the program's start and forgets the
+  // remembered ones; the folder shown stays.
+  void btnResetSettingsClick();
+
+  // Loads the background picture; raises on failure, keeping the old one.
+  void LoadBackground(const QString& path);
+  // The file of the background picture; empty when none was chosen.
+  const QString& BgPicturePath() const { return FBgPicturePath; }
   void cbPictureOrderChange();
   void ckKeepAwakeClick();
   void ckIncludeSubfoldersClick();
@@ -150,7 +172,7 @@ class TMainForm : public QMainWindow {
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
   QString PausedText() const;
-  QString NoteText() const;
+  QString AsideText() const;
   // The note over the picture, empty when none shows.
   QString OverlayText() const;
 
@@ -195,6 +217,14 @@ class TMainForm : public QMainWindow {
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
+  QDoubleSpinBox* edtDisplayInterval;  // seconds, past the track bar's end too
+  QPushButton* btnChangeBackgroundColor;
+  QCheckBox* ckFullScreenBlack;
+  QGroupBox* gbProgram;
+  QLabel* lblLanguage;
+  QComboBox* cbLanguage;  // TLanguageSetting order
+  QLabel* lblLanguageNote;
+  QPushButton* btnResetSettings;
   QLabel* lblPictureOrder;
   QComboBox* cbPictureOrder;
   QCheckBox* ckKeepAwake;
@@ -206,12 +236,21 @@ class TMainForm : public QMainWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
 
  private:
-  void FormCreate(const QStringList& arguments);
+  void FormCreate(const TOptions& options, QStringList& ignored);
+  // Applies what is remembered and the options; notes what was ignored.
+  void ApplyStartSettings(const TOptions& options, QStringList& ignored);
+  // Black behind the full screen picture, or the control's own Color, by the
+  // check box.
+  void ApplyFullScreenColor();
+  // Keys F11 (full screen); true when the key was used.
+  bool ShortcutKey(int key);
   void BuildLayout();
   void BindHandlers();
   void BindShow();
@@ -244,6 +283,12 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  QString FBgPicturePath;
+  std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
+  QSettings* FSettings = nullptr;
+  TRemembered FRemembered;    // as read at start
+  TRemembered FOptionValues;  // as the command line set them
+  TRemembered FDefaults;      // the panel at the program's start, before either
   TOverlay* FOverlay;
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;

@@ -37,14 +37,23 @@ QString WithoutSeparator(const QString& folder) {
 
 }  // namespace
 
-void TSlideShow::OpenFolder(const QString& NewFolder) { Open(NewFolder, false); }
-
-void TSlideShow::Reload() {
-  if (!FFolder.isEmpty()) Open(FFolder, true);
+void TSlideShow::OpenFolder(const QString& NewFolder, const QString& firstName) {
+  if (NewFolder == FFolder) {
+    if (!firstName.isEmpty() && FFileNames.contains(firstName)) {
+      FFirstName = firstName;
+      PrepareNextPicture();
+    }
+    return;
+  }
+  Open(NewFolder, firstName, false);
 }
 
-void TSlideShow::Open(const QString& NewFolder, bool again) {
-  if (!again && (NewFolder == FFolder || (FWalk && NewFolder == FWalkFolder))) return;
+void TSlideShow::Reload() {
+  if (!FFolder.isEmpty()) Open(FFolder, QString(), true);
+}
+
+void TSlideShow::Open(const QString& NewFolder, const QString& firstName, bool again) {
+  if (!again && FWalk && NewFolder == FWalkFolder) return;
   QDir dir(NewFolder);
   if (NewFolder.isEmpty() || !dir.exists())
     throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": it does not exist.").arg(NewFolder).toStdString());
@@ -52,6 +61,7 @@ void TSlideShow::Open(const QString& NewFolder, bool again) {
     throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": access denied.").arg(NewFolder).toStdString());
   if (FIncludeSubfolders) {
     StartWalk(NewFolder);
+    FWalkFirstName = firstName;
     return;
   }
   // Hidden files and anything but plain files stay out; letter case is
@@ -64,11 +74,12 @@ void TSlideShow::Open(const QString& NewFolder, bool again) {
     return;
   }
   FWalk.reset();  // a listing under way ends here
-  TakeListing(NewFolder, std::move(names));
+  TakeListing(NewFolder, std::move(names), firstName);
 }
 
-void TSlideShow::TakeListing(const QString& NewFolder, QStringList names) {
+void TSlideShow::TakeListing(const QString& NewFolder, QStringList names, const QString& firstName) {
   FFileNames = std::move(names);
+  FFirstName = firstName;
   FFolder = WithoutSeparator(NewFolder);
   // Names are relative to the folder: what went before means nothing here.
   FHistory.clear();
@@ -109,7 +120,7 @@ void TSlideShow::WalkBatch(quint64 walk, QStringList names) {
   if (names.isEmpty()) return;
   if (!FWalkOpened) {
     FWalkOpened = true;
-    TakeListing(FWalkFolder, std::move(names));
+    TakeListing(FWalkFolder, std::move(names), FWalkFirstName);
     return;
   }
   QStringList merged;
@@ -141,6 +152,8 @@ void TSlideShow::WalkDone(quint64 walk, const TWalkResult& result) {
 }
 
 int TSlideShow::DrawIndex() {
+  if (const int first = int(FFileNames.indexOf(std::exchange(FFirstName, QString()))); first >= 0)
+    return first;
   switch (FOrder) {
     case TPictureOrder::poShuffled:
       return ShuffledIndex();

@@ -57,8 +57,11 @@ class TSlideShow {
   // Makes NewFolder the show's folder and prepares its next picture. The same
   // folder text as now does nothing. A folder whose listing holds no picture
   // raises OnEmpty and changes nothing. Raises EFadrixError when the folder
-  // does not exist or cannot be read.
-  void OpenFolder(const QString& NewFolder);
+  // does not exist or cannot be read. `firstName`, when the folder lists it,
+  // is the picture prepared first; with the same folder as now it becomes
+  // the next picture. (A background listing takes it only when its first
+  // pictures hold it.)
+  void OpenFolder(const QString& NewFolder, const QString& firstName = {});
   // Lists the subfolders as well, from the next OpenFolder or Reload on
   // (off at start). Such a listing runs in the background: the folder
   // becomes the show's with its first picture, OpenFolder returns before,
@@ -136,7 +139,8 @@ class TSlideShow {
   virtual void DoListed(const TWalkResult& result);
 
  private:
-  // The index in FileNames of the picture to try next, by the order.
+  // The index in FileNames of the picture to try next: the first one asked
+  // for, else one by the order.
   int DrawIndex();
   int RandomIndex() const;
   int ShuffledIndex();
@@ -157,9 +161,9 @@ class TSlideShow {
     std::atomic<bool> Cancelled{false};
   };
   void CancelDateReader();
-  void Open(const QString& NewFolder, bool again);
+  void Open(const QString& NewFolder, const QString& firstName, bool again);
   // Makes `names` (sorted, not empty) the show's pictures of `folder`.
-  void TakeListing(const QString& NewFolder, QStringList names);
+  void TakeListing(const QString& NewFolder, QStringList names, const QString& firstName);
   void StartWalk(const QString& NewFolder);
   void WalkBatch(quint64 walk, QStringList names);
   void WalkDone(quint64 walk, const TWalkResult& result);
@@ -172,6 +176,7 @@ class TSlideShow {
   QString FCurrentName;
   QString FNextName;
   QSet<QString> FUnreadable;  // full paths that failed to load in this run
+  QString FFirstName;         // drawn before any other, once
   TPictureOrder FOrder = TPictureOrder::poRandom;
   QStringList FHistory;
   bool FStepBack = false;  // the next Advance goes back in the history
@@ -181,6 +186,7 @@ class TSlideShow {
   std::shared_ptr<TDateReader> FDateReader;  // the one whose dates are awaited
   bool FIncludeSubfolders = false;
   QString FWalkFolder;     // as passed to OpenFolder
+  QString FWalkFirstName;
   bool FWalkOpened = false;  // its first pictures have come
   quint64 FWalkNumber = 0;   // batches of an earlier walk are dropped
   std::unique_ptr<TFolderWalk> FWalk;  // last: it goes before the timer its batches are posted to

@@ -30,28 +30,28 @@ TStatusPanels::TStatusPanels(QStatusBar& bar) {
   FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSkipped->hide();
   bar.addWidget(FSkipped, 1);
-  FPaused = new QLabel(QCoreApplication::translate("TStatusPanels", "已暂停"), &bar);
+  FPaused = new QLabel(QCoreApplication::translate("fadrix::app::TMainForm", "已暂停"), &bar);
   FPaused->setFrameShape(QFrame::Panel);
   FPaused->setFrameShadow(QFrame::Sunken);
   FPaused->setStyleSheet(QStringLiteral("font-weight: bold"));
   FPaused->hide();
   bar.addWidget(FPaused);
-  FNote = new QLabel(&bar);
-  FNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  FNote->hide();
-  bar.addWidget(FNote, 1);
+  FAside = new QLabel(&bar);
+  FAside->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FAside->hide();
+  bar.addWidget(FAside, 1);
 }
 
 void TStatusPanels::ShowPaused(bool paused) { FPaused->setVisible(paused); }
 
-void TStatusPanels::ShowNote(const QString& text) {
-  FNote->setText(text);
-  FNote->setToolTip(text);
-  FNote->setVisible(!text.isEmpty());
+void TStatusPanels::ShowAside(const QString& text) {
+  FAside->setText(text);
+  FAside->setToolTip(text);
+  FAside->setVisible(!text.isEmpty());
 }
 
 QString TStatusPanels::PausedText() const { return FPaused->isHidden() ? QString() : FPaused->text(); }
-QString TStatusPanels::NoteText() const { return FNote->text(); }
+QString TStatusPanels::AsideText() const { return FAside->text(); }
 
 void TStatusPanels::ShowCurrent(const QString& name) { FPanels[0]->setText(QStringLiteral("Showing: ") + name); }
 void TStatusPanels::ShowNext(const QString& name) { FPanels[1]->setText(QStringLiteral("Next: ") + name); }
@@ -64,7 +64,10 @@ void TStatusPanels::ShowFolder(const QString& folder) {
 }
 
 void TStatusPanels::ShowSkipped(const QString& name, const QString& reason) {
-  const QString text = QStringLiteral("Cannot show %1: %2").arg(name, reason);
+  ShowNote(QStringLiteral("Cannot show %1: %2").arg(name, reason));
+}
+
+void TStatusPanels::ShowNote(const QString& text) {
   FSkipped->setText(text);
   FSkipped->setToolTip(text);
   FSkipped->show();

@@ -200,7 +200,7 @@ TEST_F(ScreenAwakeTest, TheWindowReleasesOnPauseManualMinimiseAndExit) {
     ASSERT_TRUE(WaitActive(0)) << "minimised";
     form.showNormal();
     ASSERT_TRUE(WaitActive(1));
-    EXPECT_TRUE(form.NoteText().isEmpty()) << form.NoteText().toStdString();
+    EXPECT_TRUE(form.AsideText().isEmpty()) << form.AsideText().toStdString();
   }
   EXPECT_TRUE(WaitActive(0)) << "closed";
 }

@@ -6,6 +6,7 @@
 #include "ImageIO.h"
 #include "Options.h"
 #include "effects/Compose.h"
+#include "effects/Effect.h"
 #include "platform/Random.h"
 
 namespace fadrix::tools {
@@ -16,7 +17,7 @@ TFrameJob ParseFrameJob(const std::vector<std::string>& words) {
   while (!args.Done()) {
     std::string opt = args.NextOption();
     if (opt == "--style")
-      job.Style = ParseInt(opt, args.Value(opt), 0, 176);
+      job.Style = ParseInt(opt, args.Value(opt), 0, EffectCount);
     else if (opt == "--progress")
       job.Progress = ParseInt(opt, args.Value(opt), 0, 100);
     else if (opt == "--old")

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kUsage =
+const std::string kUsage =
     "Usage:\n"
     "  fadrix-render --list\n"
     "  fadrix-render --style S --progress P --old OLD --new NEW --out OUT\n"
@@ -24,7 +24,8 @@ const char* const kUsage =
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
     "  fadrix-render --help\n"
     "\n"
-    "Composes the frame of style S (0 ... 176) at progress P (0 ... 100) from the old\n"
+    "Composes the frame of style S (0 ... " + std::to_string(fadrix::EffectCount) +
+    ") at progress P (0 ... 100) from the old\n"
     "screen OLD to the new picture NEW, both drawn at their own size at (0, 0) on a\n"
     "bitmap of NEW's size filled with --color (default 000000), and writes it to OUT\n"
     "(BMP when its name ends in .bmp, else PNG). --seed sets the random seed before\n"
