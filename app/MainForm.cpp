@@ -239,6 +239,7 @@ void TMainForm::ApplyControlSettings() {
     FadrixStart();
   };
   f.OnStop = [this](TObject&) { FadrixStop(); };
+  f.OnComplete = [this](TObject&) { FPictureWhole = true; };
   f.OnProgress = [this](TObject&) { FadrixProgress(); };
   f.OnDblClick = [this](TObject&) { FadrixDblClick(); };
   FFadrixWindow->OnKeyDown = [this](int& key) {
@@ -527,7 +528,11 @@ void TMainForm::ckPanZoomClick() {
 void TMainForm::StartPan() {
   StopPan();
   TFadrix& f = Fadrix();
-  if (!ckPanZoom->isChecked() || f.Busy() || f.Manual() || f.Media().Empty() || f.DisplayRect().IsEmpty()) return;
+  // A transition stopped half-way leaves the screen as it was in Media,
+  // not the picture: nothing to pan over then.
+  if (!ckPanZoom->isChecked() || !FPictureWhole || f.Busy() || f.Manual() || f.Media().Empty() ||
+      f.DisplayRect().IsEmpty())
+    return;
   FPanPath = std::make_unique<TPanZoomPath>(
       TPanZoom::ChoosePath(f.Media().Width(), f.Media().Height(), edtPanZoomStrength->value()));
   // The drift lasts as long as the picture is held, a little longer while
@@ -559,6 +564,7 @@ void TMainForm::PanTick() {
 // The transition under way starts from what the window shows.
 void TMainForm::TakeHeldFrame(TBitmap& Screen) {
   StopPan();
+  FPictureWhole = false;
   if (!std::exchange(FPanDrawn, false) || !Fadrix().ComposeAtDisplaySize()) return;
   TBitmap& surface = FFadrixWindow->Surface();
   TCanvasLock lock(surface.Canvas());

@@ -296,6 +296,7 @@ class TMainForm : public QMainWindow {
   QElapsedTimer FPanClock;
   int FPanDurationMs = 0;
   bool FPanDrawn = false;  // a pan frame is what the window shows
+  bool FPictureWhole = false;  // the last transition ran to its end
   bool FPaused = false;
 };
 

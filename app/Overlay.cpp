@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QTimer>
+#include <algorithm>
 
 namespace fadrix::app {
 
@@ -11,12 +12,6 @@ TOverlay::TOverlay(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
   setAlignment(Qt::AlignCenter);
   setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 170); color: white; border-radius: 8px; padding: 8px 16px;"));
-  QFont f = font();
-  if (f.pixelSize() > 0)
-    f.setPixelSize(f.pixelSize() * 8 / 5);
-  else
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-  setFont(f);
   FOpacity = new QGraphicsOpacityEffect(this);
   setGraphicsEffect(FOpacity);
   FFade = new QPropertyAnimation(FOpacity, "opacity", this);
@@ -42,6 +37,10 @@ void TOverlay::ShowText(const QString& text, int holdMs) {
 
 // Near the top of the picture, centred.
 void TOverlay::Place() {
+  // Readable from across the room on a large screen, yet small in a window.
+  QFont f = font();
+  f.setPixelSize(std::clamp(parentWidget()->height() / 28, 12, 48));
+  setFont(f);
   adjustSize();
   const QWidget* p = parentWidget();
   const int w = std::min(width(), p->width());

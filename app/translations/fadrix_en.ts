@@ -361,7 +361,7 @@ Esc: leave full screen</translation>
     </message>
     <message>
         <source>放映时保持屏幕常亮</source>
-        <translation>Keep the screen awake during the show</translation>
+        <translation>Keep the screen awake</translation>
     </message>
 </context>
 <context>
