@@ -561,15 +561,22 @@ void TMainForm::PanTick() {
   if (t >= 1) StopPan();
 }
 
-// The transition under way starts from what the window shows.
+// The transition about to run starts from what the window shows. Composed
+// at the display's size, its old screen and its first frame (Media, a copy
+// of the old screen until the first frame) are bitmaps of the client's size;
+// both take the pan frame on screen. The timer has not started yet.
 void TMainForm::TakeHeldFrame(TBitmap& Screen) {
   StopPan();
   FPictureWhole = false;
-  if (!std::exchange(FPanDrawn, false) || !Fadrix().ComposeAtDisplaySize()) return;
+  TFadrix& f = Fadrix();
+  if (!std::exchange(FPanDrawn, false) || !f.ComposeAtDisplaySize()) return;
   TBitmap& surface = FFadrixWindow->Surface();
   TCanvasLock lock(surface.Canvas());
-  if (Screen.Width() != surface.Width() || Screen.Height() != surface.Height()) return;
-  BitBlt(Screen.Canvas().Handle(), 0, 0, Screen.Width(), Screen.Height(), surface.Canvas().Handle(), 0, 0, SRCCOPY);
+  const int w = surface.Width(), h = surface.Height();
+  std::lock_guard frame(f.FrameLock());
+  for (TBitmap* to : {&Screen, &f.Media()})
+    if (to->Width() == w && to->Height() == h)
+      BitBlt(to->Canvas().Handle(), 0, 0, w, h, surface.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 // ---------------------------------------------------------------- keys

@@ -773,17 +773,19 @@ TEST_F(MainFormTest, PanAndZoomDriftsAndTheNextTransitionStartsThere) {
     EXPECT_EQ(later.pixel(p), plainWindow.pixel(p)) << p.x() << "," << p.y();
 
   // The next transition's old screen is the frame on screen.
-  QImage started;
+  QImage started, firstFrame;
   auto start = f.OnStart;
   f.OnStart = [&](TObject& o, TBitmap& pic, TBitmap& screen) {
     start(o, pic, screen);
     started = ImageFromBitmap(screen);
+    firstFrame = ImageFromBitmap(f.Media());  // what the frames build on
   };
   const QImage onScreen = w.Grab();
   EXPECT_NE(onScreen.copy(place), plain);
   form.StepForward();
   ASSERT_TRUE(WaitIdle(form));
   EXPECT_EQ(started.convertToFormat(QImage::Format_RGB32), onScreen.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(firstFrame.convertToFormat(QImage::Format_RGB32), onScreen.convertToFormat(QImage::Format_RGB32));
   f.OnStart = start;
 
   // Off again: the picture as painting shows it, and the mode as before.
