@@ -1,9 +1,13 @@
 #include "app/PictureDate.h"
 
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "decode/SafeFile.h"
 
 namespace fadrix::app {
 
@@ -111,12 +115,26 @@ std::optional<QDateTime> ExifDateTaken(const QByteArray& bytes) {
   return std::nullopt;
 }
 
+// Opened without blocking and read only when it is a regular file: a name
+// that became a FIFO or a device since it was listed cannot hold the reader.
 QDateTime PictureDateTaken(const QString& path) {
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    if (auto taken = ExifDateTaken(file.read(PictureDateReadLimit))) return *taken;
+  decode::TFileStamp stamp;
+  try {
+    const decode::TFileDescriptor fd = decode::OpenRegularFile(QFile::encodeName(path), &stamp);
+    QByteArray head(PictureDateReadLimit, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < head.size()) {
+      const ssize_t n = ::pread(fd.Get(), head.data() + got, size_t(head.size() - got), off_t(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    head.truncate(got);
+    if (auto taken = ExifDateTaken(head)) return *taken;
+  } catch (const decode::EFileError&) {
+    return QDateTime();
   }
-  return QFileInfo(path).lastModified();
+  return QDateTime::fromSecsSinceEpoch(stamp.Modified.tv_sec).addMSecs(stamp.Modified.tv_nsec / 1000000);
 }
 
 }  // namespace fadrix::app

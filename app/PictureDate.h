@@ -21,7 +21,7 @@ inline constexpr qsizetype PictureDateReadLimit = 64 * 1024;
 std::optional<QDateTime> ExifDateTaken(const QByteArray& head);
 
 // ExifDateTaken of the file's head, else its modification time; an invalid
-// QDateTime when the file cannot be read at all.
+// QDateTime when it is no regular file or cannot be read at all.
 QDateTime PictureDateTaken(const QString& path);
 
 }  // namespace fadrix::app

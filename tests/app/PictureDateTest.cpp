@@ -2,6 +2,8 @@
 // forms in both byte orders, and damaged ones that must give no date.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -86,6 +88,11 @@ TEST(PictureDate, FileTimeWithoutExif) {
   j.write(Jpeg(Tiff(false, "2019:07:14 16:30:05")));
   j.close();
   EXPECT_EQ(PictureDateTaken(j.fileName()), QDateTime(QDate(2019, 7, 14), QTime(16, 30, 5)));
+  // A FIFO with a picture's name is not waited on; it has no date.
+  const QString fifo = dir.filePath("pipe.jpg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(PictureDateTaken(fifo).isValid());
+  EXPECT_FALSE(PictureDateTaken(dir.filePath("missing.jpg")).isValid());
 }
 
 }  // namespace
