@@ -49,7 +49,9 @@ void TSlideShow::OpenFolder(const QString& NewFolder, const QString& firstName) 
 }
 
 void TSlideShow::Reload() {
-  if (!FFolder.isEmpty()) Open(FFolder, QString(), true);
+  // A listing under way is of the folder about to be the show's.
+  const QString folder = FWalk ? FWalkFolder : FFolder;
+  if (!folder.isEmpty()) Open(folder, QString(), true);
 }
 
 void TSlideShow::Open(const QString& NewFolder, const QString& firstName, bool again) {

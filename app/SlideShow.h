@@ -68,7 +68,7 @@ class TSlideShow {
   // and OnGrow follows as more are found, OnListed at the end.
   bool IncludeSubfolders() const { return FIncludeSubfolders; }
   void SetIncludeSubfolders(bool value) { FIncludeSubfolders = value; }
-  // Lists the show's folder again.
+  // Lists the show's folder again (the one being listed, if any).
   void Reload();
   // A background listing is under way.
   bool Listing() const { return FWalk != nullptr; }
