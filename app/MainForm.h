@@ -62,8 +62,13 @@ class TBitmap;
 class TFadrix;
 }
 
+namespace fadrix::media {
+struct TExportSettings;
+}
+
 namespace fadrix::app {
 
+struct TExportOutcome;
 class TFadrixWindow;
 class TOverlay;
 struct TPanZoomPath;
@@ -103,6 +108,11 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The show's folder as it would play now (the effect choice, step,
+  // placement, colours, the display interval as each picture's hold) at the
+  // picture's size on screen, written to `out` while the show holds still.
+  media::TExportSettings ExportSettings() const;
+  TExportOutcome ExportFolder(const QString& out);
   // A folder, or a picture: its folder, that picture shown first.
   void OpenPath(const QString& path);
   // The monitor full screen covers: the one holding the window's centre.
@@ -147,6 +157,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void btnExportClick();
   void edtDisplayIntervalChange();
   void btnChangeBackgroundColorClick();
   void ckFullScreenBlackClick();
@@ -212,6 +223,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* edtFrameWidth;
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
+  QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
   QLabel* lblDisplayInterval;
@@ -283,6 +295,7 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  bool FExporting = false;                 // the show holds still meanwhile
   QString FBgPicturePath;
   std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
   QSettings* FSettings = nullptr;
