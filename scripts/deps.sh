@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
+  dbus-daemon
   file dpkg-dev appstream desktop-file-utils
 )
 missing=()
