@@ -13,6 +13,7 @@
 #include <pixman.h>
 
 #include "app/ErrorReport.h"
+#include "app/GlPresenter.h"
 #include "app/Picture.h"
 
 namespace fadrix::app {
@@ -32,6 +33,8 @@ class TMessageEvent : public QEvent {
   LPARAM LParam;
 };
 
+std::atomic<bool> GOpenGLAllowed{false};
+
 TRect Union(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b;
   if (b.IsEmpty()) return a;
@@ -47,8 +50,18 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
+  if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
+    FGl = new TGlPresenter(*this, this, [this] {
+      if (auto log = FrameLog()) log->Taken();
+    });
+    FGl->setGeometry(rect());
+  }
   FControl = std::make_unique<TFadrix>(*this);
 }
+
+void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
+
+QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() : QImage(); }
 
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
@@ -79,6 +92,7 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
+  if (FGl) FGl->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
@@ -94,11 +108,14 @@ void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
     // as a direct paint would: the caller may block right after (a held
     // picture).
     if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
-      repaint(ToLogical(painted));
+      ShowNow(painted);
       return;
     }
   } else if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
-    return;  // inside paintEvent the event's region is presented anyway
+    // Inside a paint the painted region is presented anyway; OpenGL only
+    // uploads what it is told changed.
+    if (FGl) FGl->MarkChanged(painted.Top, painted.Bottom);
+    return;
   }
   ScheduleUpdate(painted);
 }
@@ -123,21 +140,49 @@ void TFadrixWindow::FlushUpdates() {
     r = std::exchange(FPendingUpdate, TRect{});
   }
   if (r.IsEmpty()) return;
-  // A frame goes to the screen now rather than after one more trip through
-  // the event queue; repaint only paints what is visible.
+  ShowNow(r);
+}
+
+// A frame goes to the screen now rather than after one more trip through the
+// event queue; repaint only paints what is visible.
+void TFadrixWindow::ShowNow(const TRect& deviceRect) {
+  if (!FGl) {
+    if (isVisible())
+      repaint(ToLogical(deviceRect));
+    else
+      update(ToLogical(deviceRect));
+    return;
+  }
+  // The child covers this widget, which Qt then need not paint: the control
+  // paints what is invalid here.
+  PaintInvalid();
+  FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
   if (isVisible())
-    repaint(ToLogical(r));
+    FGl->repaint();
   else
-    update(ToLogical(r));
+    FGl->update();
+}
+
+void TFadrixWindow::PaintInvalid() {
+  if (!HasInvalid()) return;
+  FInPaint = true;
+  FPaintRegion = FGl ? QRegion(rect()) : FPaintRegion;
+  Send(WM_PAINT);
+  FInPaint = false;
 }
 
 void TFadrixWindow::paintEvent(QPaintEvent* e) {
-  if (HasInvalid()) {
-    FInPaint = true;
-    FPaintRegion = e->region();
-    Send(WM_PAINT);
-    FInPaint = false;
+  if (FGl) {
+    PaintInvalid();
+    for (const QRect& logical : e->region()) {
+      const TRect r = ToDevice(logical);
+      FGl->MarkChanged(r.Top, r.Bottom);
+    }
+    FGl->update();
+    return;
   }
+  FPaintRegion = e->region();
+  PaintInvalid();
 
   QPainter painter(this);
   const qreal dpr = devicePixelRatioF();

@@ -14,6 +14,9 @@
 // the control expects. An error raised while the control handles a message
 // goes to the application's error report (ErrorReport.h).
 //
+// Where OpenGL is allowed and available, a child TGlPresenter shows the
+// surface instead of the raster backing store; the pixels are the same.
+//
 // The widget owns its control and destroys it first, so the window outlives
 // the control.
 #pragma once
@@ -32,6 +35,8 @@
 #include "control/SurfaceWindow.h"
 
 namespace fadrix::app {
+
+class TGlPresenter;
 
 class TFadrixWindow : public QWidget, public TSurfaceWindow {
   Q_OBJECT
@@ -57,6 +62,14 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
 
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
+
+  // Whether windows made from now on may present through OpenGL (when the
+  // system gives a context). Off unless the program turns it on.
+  static void SetOpenGLAllowed(bool allowed);
+  // Whether this window presents through OpenGL; then what OpenGL shows,
+  // read back from its framebuffer (device pixels).
+  bool PresentsWithOpenGL() const { return FGl != nullptr; }
+  QImage GrabOpenGL() const;
 
   // Logs every frame that reaches the screen; null: none.
   void SetFrameLog(std::shared_ptr<TFrameLog> log);
@@ -87,6 +100,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   void ScheduleUpdate(const TRect& deviceRect);
   void FlushUpdates();
+  void ShowNow(const TRect& deviceRect);
+  void PaintInvalid();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
   static QImage* WritableStore(QPainter& painter);
@@ -102,6 +117,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
+  TGlPresenter* FGl = nullptr;  // a child; null: the backing store shows the surface
   std::unique_ptr<TFadrix> FControl;
 };
 

@@ -79,6 +79,10 @@
         <source>为显示的每一帧在 FILE 中写一行(用于测量)。</source>
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
+    <message>
+        <source>不用 OpenGL,以软件显示画面。</source>
+        <translation>Present the frames in software, without OpenGL.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
