@@ -103,7 +103,12 @@ void TFadrixWindow::resizeEvent(QResizeEvent*) {
 
 void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
   if (kind == pkFrame) {
-    if (auto log = FrameLog()) log->Drawn(Control().FrameTimes(), TFrameClock::now());
+    const TFrameTimes times = Control().FrameTimes();
+    if (auto log = FrameLog()) log->Drawn(times, TFrameClock::now());
+    if (QThread::currentThread() != thread()) {
+      std::lock_guard lock(FMutex);
+      FPendingDue = times.Scheduled;
+    }
     // A frame drawn on the user-interface thread reaches the screen at once,
     // as a direct paint would: the caller may block right after (a held
     // picture).
@@ -128,19 +133,42 @@ void TFadrixWindow::ScheduleUpdate(const TRect& deviceRect) {
   {
     std::lock_guard lock(FMutex);
     post = FPendingUpdate.IsEmpty();
+    if (post) FHandedOver = TFrameClock::now();
     FPendingUpdate = Union(FPendingUpdate, deviceRect);
   }
   if (post) QMetaObject::invokeMethod(this, &TFadrixWindow::FlushUpdates, Qt::QueuedConnection);
 }
 
 void TFadrixWindow::FlushUpdates() {
+  const auto now = TFrameClock::now();
   TRect r;
+  TFrameClock::time_point handedOver;
   {
     std::lock_guard lock(FMutex);
+    // A frame of the timer thread that is ready before its time waits for
+    // it, so that frames reach the screen at their times, not at whenever
+    // they were composed (the timer starts them early by what they cost).
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        FPendingDue - std::chrono::microseconds(FShowCostUs) - now);
+    if (!FPendingUpdate.IsEmpty() && wait.count() >= 1 && wait < std::chrono::milliseconds(1000)) {
+      FHeld = true;
+      QTimer::singleShot(int(wait.count()), Qt::PreciseTimer, this, &TFadrixWindow::FlushUpdates);
+      return;
+    }
     r = std::exchange(FPendingUpdate, TRect{});
+    // The wait is not the frame's cost.
+    handedOver = std::exchange(FHeld, false) ? now : FHandedOver;
   }
   if (r.IsEmpty()) return;
+  const auto showing = TFrameClock::now();
   ShowNow(r);
+  const auto shown = TFrameClock::now();
+  auto smooth = [](std::int64_t was, TFrameClock::duration d) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    return was == 0 ? us : was + (us - was) / 8;
+  };
+  FShowCostUs = smooth(FShowCostUs, shown - showing);
+  FPresentCostUs = smooth(FPresentCostUs.load(), shown - handedOver);
 }
 
 // A frame goes to the screen now rather than after one more trip through the

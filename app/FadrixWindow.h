@@ -59,6 +59,9 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void ProcessMessages(DWORD waitMs = 0) override;
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
+  std::optional<std::chrono::microseconds> PresentCost() const override {
+    return std::chrono::microseconds(FPresentCostUs.load());
+  }
 
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
@@ -110,11 +113,17 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void WatchTopLevel();
 
   std::atomic<bool> FDestroying{false};
+  // Of the last frames from the painting thread: drawn to shown, smoothed.
+  std::atomic<std::int64_t> FPresentCostUs{0};
+  std::int64_t FShowCostUs = 0;  // of ShowNow alone, smoothed (user-interface thread)
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
 
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
+  TFrameClock::time_point FHandedOver;  // when the oldest frame of it was drawn
+  TFrameClock::time_point FPendingDue;  // when the newest frame of it is due
+  bool FHeld = false;  // the flush waits for the frame's due time (user-interface thread)
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
   TGlPresenter* FGl = nullptr;  // a child; null: the backing store shows the surface
