@@ -94,9 +94,12 @@ void TGlPresenter::initializeGL() {
 }
 
 void TGlPresenter::paintGL() {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (!FReady) return;
+  const int fboWidth = qRound(width() * devicePixelRatioF()), fboHeight = qRound(height() * devicePixelRatioF());
+  if (!FReady) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
   glBindTexture(GL_TEXTURE_2D, FTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   int w, h;
@@ -122,8 +125,14 @@ void TGlPresenter::paintGL() {
     }
     FChangedTop = FChangedBottom = 0;
   }
+  // A pass over every pixel costs as much as the draw itself on a software
+  // rasteriser: clear only where the surface does not reach.
+  if (w < fboWidth || h < fboHeight) {
+    glViewport(0, 0, fboWidth, fboHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   // The surface's top-left pixel on the framebuffer's top-left one, 1:1.
-  const int fboHeight = qRound(height() * devicePixelRatioF());
   glViewport(0, fboHeight - h, w, h);
   glDisable(GL_BLEND);
   FProgram->bind();
