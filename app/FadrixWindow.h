@@ -108,7 +108,6 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
   static QImage* WritableStore(QPainter& painter);
-  static void CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
 

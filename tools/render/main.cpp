@@ -1,4 +1,6 @@
 // fadrix-render: renders transition frames to picture files.
+#include <QByteArray>
+#include <QGuiApplication>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 
 namespace {
 
-const char* const kUsage =
+const std::string kUsage =
     "Usage:\n"
     "  fadrix-render --list\n"
     "  fadrix-render --style S --progress P --old OLD --new NEW --out OUT\n"
@@ -24,22 +26,25 @@ const char* const kUsage =
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
     "  fadrix-render --help\n"
     "\n"
-    "Composes the frame of style S (0 ... 176) at progress P (0 ... 100) from the old\n"
+    "Composes the frame of style S (0 ... " + std::to_string(fadrix::EffectCount) +
+    ") at progress P (0 ... 100) from the old\n"
     "screen OLD to the new picture NEW, both drawn at their own size at (0, 0) on a\n"
     "bitmap of NEW's size filled with --color (default 000000), and writes it to OUT\n"
     "(BMP when its name ends in .bmp, else PNG). --seed sets the random seed before\n"
     "the frame (default 0); --handle stands in for the new picture's bitmap handle.\n"
     "Numbers are decimal or 0x-hexadecimal. --batch renders one frame per line of\n"
-    "JOBS, each line holding the options of one single-frame call.\n"
+    "JOBS, each line holding the options of one single-frame call, split into words\n"
+    "as a shell splits them (quotes, backslashes, # comments; nothing is expanded).\n"
     "\n"
     "--run plays one whole transition to NEW through the display control on a\n"
     "window of its own (after an unseen one to OLD, when given), threaded unless\n"
     "--inline. --trace prints its events (start, progress N, complete, stop);\n"
     "--out-dir writes the window after every frame as DIR/frame-0001.png, ...\n"
-    "and the last one also as DIR/final.png. --fit composes both ends at the\n"
-    "window's size, as the screen shows them (the control's ComposeAtDisplaySize).\n"
-    "--frame-log writes one line per frame shown: when it was due and shown (ms\n"
-    "since the start), its compose and present costs (ms).\n";
+    "and the last one also as DIR/final.png; the frames appear in DIR only when\n"
+    "all are written. --fit composes both ends at the window's size, as the\n"
+    "screen shows them (the control's ComposeAtDisplaySize). --frame-log writes\n"
+    "one line per frame shown: when it was due and shown (ms since the start),\n"
+    "its compose and present costs (ms).\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
@@ -50,6 +55,18 @@ void List() {
 int main(int argc, char** argv) {
   using namespace fadrix::tools;
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Text in SVG and EMF pictures needs Qt's fonts, which need an application
+  // object. The renderer shows nothing, so it runs offscreen, and Qt is given
+  // none of the arguments: they are all ours.
+  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  // Every failure is one line of ours; Qt's own notes (a decoder's warning, a
+  // missing runtime folder) would only come between them.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "fadrix-render: " << message.toStdString() << "\n";
+  });
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication application(qtArgc, qtArgv);
   try {
     if (args.empty()) throw EUsageError("nothing to do (try --help)");
     if (args[0] == "--help") {

@@ -3,14 +3,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "app/Picture.h"
+#include "qt/PictureFile.h"
 #include "support/TestSupport.h"
 
-namespace fadrix::app {
+namespace fadrix::qt {
 namespace {
 
 QString PhotosDir() { return QStringLiteral(FADRIX_PHOTOS_DIR); }
@@ -181,6 +182,75 @@ TEST(PictureFiles, HugeHeadersAreRefusedBeforeDecoding) {
   }
 }
 
+// What is wrong is what the message says, not a decoder's guess.
+TEST(PictureFiles, MessagesSayWhatIsWrong) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+  WriteAll(dir.filePath(QStringLiteral("nan.svg")),
+           "<svg xmlns='http://www.w3.org/2000/svg' width='NaN' height='20'><rect width='5' height='5'/></svg>");
+  WriteAll(dir.filePath(QStringLiteral("zero.svg")),
+           "<svg xmlns='http://www.w3.org/2000/svg' width='0' height='20'><rect width='5' height='5'/></svg>");
+  struct Case {
+    QString Path;
+    const char* Says;
+  } const cases[] = {
+      {dir.path(), "is a directory"},
+      {dir.filePath(QStringLiteral("folder.png")), "is a directory"},
+      {dir.filePath(QStringLiteral("nan.svg")), "the picture has no valid size"},
+      {dir.filePath(QStringLiteral("zero.svg")), "the picture has no valid size"},
+      {dir.filePath(QStringLiteral("missing.png")), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const QString error = ErrorOf(c.Path);
+    EXPECT_TRUE(error.startsWith(c.Path + QStringLiteral(": "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(c.Says))) << c.Says << ": " << error.toStdString();
+  }
+}
+
+// A picture of 16 bits a channel is read at any size within the limit and
+// handed on at 8 bits a channel, as every other picture.
+TEST(PictureFiles, SixteenBitPicturesAreReadWithinTheLimit) {
+  QTemporaryDir dir;
+  QImage deep(40, 30, QImage::Format_RGBX64);
+  deep.fill(QColor::fromRgba64(qRgba64(0x1010, 0x8080, 0xF0F0, 0xFFFF)));
+  const QString path = dir.filePath(QStringLiteral("deep.png"));
+  ASSERT_TRUE(deep.save(path, "png"));
+  const QImage image = DecodePictureFile(path);
+  EXPECT_EQ(image.depth(), 32);
+  EXPECT_EQ(image.pixel(3, 3), qRgb(0x10, 0x80, 0xF0));
+  EXPECT_FALSE(LoadPicture(path)->HasAlpha());
+  // The decoders' own ceiling lets the largest such picture through.
+  EXPECT_GE(qint64(QImageReader::allocationLimit()) * 1024 * 1024, MaxPicturePixels * 8);
+}
+
+// A target size shrinks the picture to fit, proportions kept, upright photos
+// included; smaller pictures keep their size.
+TEST(PictureFiles, TargetSizeFitsThePictureWithin) {
+  QTemporaryDir dir;
+  QImage wide(400, 200, QImage::Format_RGB32);
+  wide.fill(Qt::darkCyan);
+  const QString png = dir.filePath(QStringLiteral("wide.png"));
+  ASSERT_TRUE(wide.save(png, "png"));
+  const QString turned = dir.filePath(QStringLiteral("turned.jpg"));
+  QImageWriter writer(turned, "jpeg");
+  writer.setTransformation(QImageIOHandler::TransformationRotate90);
+  ASSERT_TRUE(writer.write(wide));  // stands 200 x 400
+  const QString svg = dir.filePath(QStringLiteral("wide.svg"));
+  WriteAll(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200'><rect width='400' height='200'/></svg>");
+  struct Case {
+    QString Path;
+    QSize Target, Expected;
+  } const cases[] = {
+      {png, QSize(100, 100), QSize(100, 50)},  {png, QSize(1000, 1000), QSize(400, 200)},
+      {png, QSize(), QSize(400, 200)},         {turned, QSize(100, 100), QSize(50, 100)},
+      {svg, QSize(50, 100), QSize(50, 25)},    {PhotosDir() + QStringLiteral("/House.wmf"), QSize(80, 80), QSize(80, 56)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path.toStdString());
+    EXPECT_EQ(DecodePictureFile(c.Path, c.Target).size(), c.Expected);
+  }
+}
+
 // EXIF orientation 6 (rotate 90 degrees clockwise) shows a landscape-coded
 // photo upright as a portrait.
 TEST(PictureFiles, ExifOrientationIsApplied) {
@@ -231,4 +301,4 @@ TEST(PictureFiles, TransparentPartsShowTheCanvasBeneath) {
 }
 
 }  // namespace
-}  // namespace fadrix::app
+}  // namespace fadrix::qt

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace fadrix::app {
+namespace fadrix::qt {
 
 // A Windows metafile (WMF) drawn by libwmf at 96 dpi, as PNG data.
 // Raises EPictureError naming `name` when the data is not a metafile.
@@ -12,4 +12,4 @@ QByteArray WmfToPng(const QByteArray& data, const QString& name);
 // SVG text of an enhanced metafile (EMF, libemf2svg).
 QByteArray EmfToSvg(const QByteArray& data, const QString& name);
 
-}  // namespace fadrix::app
+}  // namespace fadrix::qt
