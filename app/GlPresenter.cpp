@@ -38,7 +38,11 @@ TGlPresenter::TGlPresenter(TSurfaceWindow& host, QWidget* parent, std::function<
   setFocusPolicy(Qt::NoFocus);
 }
 
-TGlPresenter::~TGlPresenter() { ReleaseGL(); }
+TGlPresenter::~TGlPresenter() {
+  ReleaseGL();
+  // QOpenGLWidget's destructor destroys the context after this one has run.
+  if (QOpenGLContext* c = context()) disconnect(c, nullptr, this, nullptr);
+}
 
 bool TGlPresenter::Available() {
   static const bool available = [] {
