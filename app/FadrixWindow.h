@@ -63,6 +63,9 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
     return std::chrono::microseconds(FPresentCostUs.load());
   }
 
+  // Lines shown under the control's hint while it shows one (the keys).
+  void SetHintFooter(const QString& value);
+
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
 
@@ -117,6 +120,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   std::int64_t FShowCostUs = 0;  // of ShowNow alone, smoothed (user-interface thread)
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
+  QString FHintFooter;
 
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
