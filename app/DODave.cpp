@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(fadrix::app::DesktopId)));
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software);
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");

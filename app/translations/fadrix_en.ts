@@ -80,6 +80,10 @@
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
     <message>
+        <source>不用 OpenGL,以软件显示画面。</source>
+        <translation>Present the frames in software, without OpenGL.</translation>
+    </message>
+    <message>
         <source>按键:</source>
         <translation>Keys:</translation>
     </message>
