@@ -23,6 +23,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
 #include "app/Language.h"
 #include "app/MainForm.h"
 #include "app/Options.h"
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
-  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software);
+  // OpenGL only pays where a graphics processor draws it.
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software && fadrix::app::TGlPresenter::Accelerated());
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");
