@@ -25,6 +25,7 @@
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
 #include "app/Installation.h"
 #include "app/Language.h"
 #include "app/MainForm.h"
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(fadrix::app::DesktopId)));
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
-  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software);
+  // OpenGL only pays where a graphics processor draws it.
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software && fadrix::app::TGlPresenter::Accelerated());
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");
