@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -205,6 +206,68 @@ TEST(PictureFiles, MessagesSayWhatIsWrong) {
     EXPECT_TRUE(error.startsWith(c.Path + QStringLiteral(": "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String(c.Says))) << c.Says << ": " << error.toStdString();
   }
+}
+
+// The content decides, the name only where the content says nothing: each
+// file below carries another kind's extension and still shows its picture.
+TEST(PictureFiles, ContentDecidesTheKindNotTheName) {
+  QTemporaryDir dir;
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(qRgb(10, 200, 30));
+  auto encoded = [&](const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buffer, format)) << format;
+    return bytes;
+  };
+  const QByteArray wmf = ReadAll(PhotosDir() + QStringLiteral("/House.wmf"));
+  QByteArray standardWmf = wmf.mid(22);  // the same drawing without its placeable header
+  const QByteArray emf = ReadAll(PhotosDir() + QStringLiteral("/Kite.emf"));
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    int Width, Height;
+  } const cases[] = {
+      {"png named.jpg", encoded("png"), 30, 20},
+      {"jpeg named.png", encoded("jpeg"), 30, 20},
+      {"bmp named.gif", encoded("bmp"), 30, 20},
+      {"tiff named.jpeg", encoded("tiff"), 30, 20},
+      {"webp named.bmp", encoded("webp"), 30, 20},
+      {"placeable wmf named.bmp", wmf, 800, 560},
+      {"emf named.bmp", emf, 500, 700},
+      {"emf named.wmf", emf, 500, 700},
+      {"wmf named.emf", wmf, 800, 560},
+      {"svg named.png", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='25'/>", 40, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = dir.filePath(QLatin1String(c.Name));
+    WriteAll(path, c.Bytes);
+    std::unique_ptr<TPictureGraphic> g;
+    ASSERT_NO_THROW(g = LoadPicture(path)) << ErrorOf(path).toStdString();
+    EXPECT_EQ(g->Width(), c.Width);
+    EXPECT_EQ(g->Height(), c.Height);
+    if (c.Width == 30 && QByteArray(c.Name).startsWith("png"))
+      EXPECT_EQ(g->Bitmap().Pixel(3, 3) & 0xFFFFFF, 0x0AC81Eu);
+  }
+  // A standard metafile header (no placeable key) is told by content too;
+  // libwmf then wants the bounds it cannot find, or draws it.
+  WriteAll(dir.filePath(QStringLiteral("standard.bmp")), standardWmf);
+  const QString error = ErrorOf(dir.filePath(QStringLiteral("standard.bmp")));
+  EXPECT_FALSE(error.contains(QLatin1String("BMP"))) << error.toStdString();
+}
+
+// The listing takes every format of Qt's installed plugins (HEIC and AVIF
+// among them where a plugin reads them), and the classic ones stay first.
+TEST(PictureFiles, EveryInstalledReaderIsListed) {
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    EXPECT_TRUE(PictureExtensions().contains(QString::fromLatin1(format).toLower())) << format.constData();
+  for (const char* format : {"heic", "heif", "avif"})
+    EXPECT_EQ(PictureExtensions().contains(QLatin1String(format)),
+              QImageReader::supportedImageFormats().contains(format))
+        << format;
+  EXPECT_EQ(PictureExtensions().size(), QSet<QString>(PictureExtensions().begin(), PictureExtensions().end()).size());
 }
 
 // A picture of 16 bits a channel is read at any size within the limit and
