@@ -282,6 +282,87 @@ std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const Q
   return std::make_unique<TPictureGraphic>(DecodePicture(data, extension, name));
 }
 
+namespace {
+
+class TReaderFrames final : public TFrameSource {
+ public:
+  TReaderFrames(std::unique_ptr<QIODevice> device, QByteArray format)
+      : FDevice(std::move(device)), FFormat(std::move(format)) {
+    Restart();
+    FLoopsLeft = FReader->loopCount();
+  }
+
+  bool Next(TAnimationFrame& frame) override {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (FInLoop < MaxAnimationFrames && ReadFrame(frame)) return true;
+      // The loop ended (or broke off): from the first frame again.
+      if (FInLoop == 0 || FLoopsLeft == 0) return false;
+      if (FLoopsLeft > 0) --FLoopsLeft;
+      if (!FDevice->seek(0)) return false;
+      Restart();
+    }
+    return false;
+  }
+
+ private:
+  void Restart() {
+    FReader = std::make_unique<QImageReader>(FDevice.get(), FFormat);
+    FInLoop = 0;
+  }
+
+  bool ReadFrame(TAnimationFrame& frame) {
+    if (!FReader->canRead()) return false;
+    const QSize size = FReader->size();
+    if (size.isValid() && (size.width() * 1LL * size.height() > MaxPicturePixels)) return false;
+    QImage image = FReader->read();
+    if (image.isNull() || image.width() * 1LL * image.height() > MaxPicturePixels) return false;
+    if (FSize.isEmpty()) FSize = image.size();
+    if (image.size() != FSize) return false;
+    const int delay = FReader->nextImageDelay();
+    frame.Image = EightBitsAChannel(std::move(image));
+    frame.DelayMs = delay < MinAnimationDelayMs ? 100 : delay;
+    ++FInLoop;
+    return true;
+  }
+
+  std::unique_ptr<QIODevice> FDevice;
+  QByteArray FFormat;
+  std::unique_ptr<QImageReader> FReader;
+  QSize FSize;
+  int FInLoop = 0;
+  int FLoopsLeft = 0;  // -1: for ever
+};
+
+std::unique_ptr<TFrameSource> OpenFrames(std::unique_ptr<QIODevice> device, const QString& extension) {
+  if (!device->isOpen() || device->isSequential()) return nullptr;
+  SetDecoderLimit();
+  const QByteArray format = ContentFormat(*device, extension.toLower());
+  if (format == "wmf" || format == "emf" || format == "svg") return nullptr;
+  {
+    QImageReader probe(device.get(), format);
+    if (!probe.supportsAnimation() || probe.imageCount() == 1 || !probe.canRead()) return nullptr;
+  }
+  if (!device->seek(0)) return nullptr;
+  return std::make_unique<TReaderFrames>(std::move(device), format);
+}
+
+}  // namespace
+
+std::unique_ptr<TFrameSource> OpenAnimation(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || !PictureExtensions().contains(info.suffix().toLower())) return nullptr;
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) return nullptr;
+  return OpenFrames(std::move(file), info.suffix());
+}
+
+std::unique_ptr<TFrameSource> OpenAnimationData(const QByteArray& data, const QString& extension) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(data);
+  buffer->open(QIODevice::ReadOnly);
+  return OpenFrames(std::move(buffer), extension);
+}
+
 void InstallPictureLoader() {
   TPicture::SetLoader([](const std::string& path) -> std::unique_ptr<TGraphic> {
     return LoadPicture(QString::fromStdString(path));

@@ -52,6 +52,37 @@ std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path);
 std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const QString& extension,
                                                  const QString& name);
 
+// One frame of an animated picture and how long it stays, in ms.
+struct TAnimationFrame {
+  QImage Image;
+  int DelayMs = 0;
+};
+
+// The frames of an animated picture (GIF, WebP, MNG ...), decoded one at a
+// time, so that one frame is held at most. Each frame is checked as a
+// picture is (the pixel limit) and has the first one's size. Use it from one
+// thread at a time; any thread will do.
+class TFrameSource {
+ public:
+  virtual ~TFrameSource() = default;
+  // The next frame, the first to begin with; after the last one the first
+  // again while the picture loops. False when none follows: the end, a frame
+  // that cannot be read or of another size.
+  virtual bool Next(TAnimationFrame& frame) = 0;
+};
+
+// A loop of more frames starts again after this many.
+inline constexpr int MaxAnimationFrames = 10000;
+// Shorter delays are taken as 100 ms, as browsers do: old files say 0 and
+// mean "as the viewer likes".
+inline constexpr int MinAnimationDelayMs = 20;
+
+// The frames of the picture file at `path` (kind by content, as
+// DecodePictureFile reads it); null when it is a still picture or cannot be
+// read. Never raises.
+std::unique_ptr<TFrameSource> OpenAnimation(const QString& path);
+std::unique_ptr<TFrameSource> OpenAnimationData(const QByteArray& data, const QString& extension);
+
 // Makes TPicture::LoadFromFile read files with LoadPicture.
 void InstallPictureLoader();
 

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include "qt/PictureFile.h"
+#include "support/AnimatedGif.h"
 #include "support/TestSupport.h"
 
 namespace fadrix::qt {
@@ -248,8 +249,9 @@ TEST(PictureFiles, ContentDecidesTheKindNotTheName) {
     ASSERT_NO_THROW(g = LoadPicture(path)) << ErrorOf(path).toStdString();
     EXPECT_EQ(g->Width(), c.Width);
     EXPECT_EQ(g->Height(), c.Height);
-    if (c.Width == 30 && QByteArray(c.Name).startsWith("png"))
+    if (c.Width == 30 && QByteArray(c.Name).startsWith("png")) {
       EXPECT_EQ(g->Bitmap().Pixel(3, 3) & 0xFFFFFF, 0x0AC81Eu);
+    }
   }
   // A standard metafile header (no placeable key) is told by content too;
   // libwmf then wants the bounds it cannot find, or draws it.
@@ -268,6 +270,65 @@ TEST(PictureFiles, EveryInstalledReaderIsListed) {
               QImageReader::supportedImageFormats().contains(format))
         << format;
   EXPECT_EQ(PictureExtensions().size(), QSet<QString>(PictureExtensions().begin(), PictureExtensions().end()).size());
+}
+
+QByteArray Gif(int w, int h, const std::vector<test::TGifFrame>& frames, bool loop = true) {
+  const std::string bytes = test::AnimatedGif(w, h, frames, loop);
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Frames come one at a time in their order with their delays, the first
+// again after the last while the file loops; a still picture has none.
+TEST(PictureAnimation, FramesComeInOrderWithTheirDelays) {
+  const QByteArray gif = Gif(5, 4, {{0xFF0000, 10}, {0x00FF00, 20}, {0x0000FF, 0}});
+  auto frames = OpenAnimationData(gif, QStringLiteral("png"));  // named otherwise: the content counts
+  ASSERT_TRUE(frames);
+  std::vector<std::pair<QRgb, int>> seen;
+  TAnimationFrame frame;
+  for (int i = 0; i < 7 && frames->Next(frame); ++i) {
+    EXPECT_EQ(frame.Image.size(), QSize(5, 4));
+    seen.emplace_back(frame.Image.pixel(2, 2) & 0xFFFFFF, frame.DelayMs);
+  }
+  const std::vector<std::pair<QRgb, int>> expected = {{0xFF0000, 100}, {0x00FF00, 200}, {0x0000FF, 100},
+                                                      {0xFF0000, 100}, {0x00FF00, 200}, {0x0000FF, 100},
+                                                      {0xFF0000, 100}};
+  EXPECT_EQ(seen, expected);
+  // The first picture the still decoder gives is the first frame.
+  EXPECT_EQ(DecodePicture(gif, QStringLiteral("gif"), QStringLiteral("a.gif")).pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+
+  struct Still {
+    const char* Name;
+    QByteArray Bytes;
+  } const stills[] = {
+      {"one frame", Gif(5, 4, {{0xFF0000, 10}})},
+      {"png", ReadAll(PhotosDir() + QStringLiteral("/Waves.png"))},
+      {"wmf", ReadAll(PhotosDir() + QStringLiteral("/House.wmf"))},
+      {"garbage", QByteArray(100, '\x33')},
+  };
+  for (const Still& c : stills) EXPECT_FALSE(OpenAnimationData(c.Bytes, QStringLiteral("gif"))) << c.Name;
+}
+
+// A file that does not loop plays once; a frame cut off ends the frames
+// without an error.
+TEST(PictureAnimation, PlaysOnceWithoutLoopAndStopsAtDamage) {
+  auto once = OpenAnimationData(Gif(3, 3, {{0xFF0000, 5}, {0x00FF00, 5}}, false), QStringLiteral("gif"));
+  ASSERT_TRUE(once);
+  TAnimationFrame frame;
+  int count = 0;
+  while (count < 10 && once->Next(frame)) ++count;
+  EXPECT_GE(count, 2);
+  EXPECT_LE(count, 4) << "at most one repeat where Qt counts the first play as a loop";
+
+  // Cut in its last frame: what can be read plays, whole frames only.
+  QByteArray cut = Gif(3, 3, {{0xFF0000, 5}, {0x00FF00, 5}, {0x0000FF, 5}});
+  cut.chop(12);
+  if (auto damaged = OpenAnimationData(cut, QStringLiteral("gif"))) {
+    for (count = 0; count < 20 && damaged->Next(frame); ++count) {
+      EXPECT_EQ(frame.Image.size(), QSize(3, 3));
+      const QRgb c = frame.Image.pixel(1, 1) & 0xFFFFFF;
+      EXPECT_TRUE(c == 0xFF0000 || c == 0x00FF00 || c == 0x0000FF) << std::hex << c;
+    }
+  }
 }
 
 // A picture of 16 bits a channel is read at any size within the limit and
