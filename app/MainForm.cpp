@@ -42,6 +42,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/AnimationPlayer.h"
 #include "app/Picture.h"
 #include "app/SettingsPages.h"
 #include "app/SlideShow.h"
@@ -118,10 +119,13 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   InstallPictureLoader();
   FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
     Fadrix().Picture().LoadFromFile(path.toStdString());
+    FLoadedPath = path;
   });
   Timer = &FShow->Timer();
   BuildLayout();
   ApplyControlSettings();
+  FAnimation = std::make_unique<TAnimationPlayer>(
+      [this](const TPictureGraphic& frame) { return Fadrix().ShowFrame(frame); });
   BindShow();
   BindHandlers();
   resize(S(911), S(683));
@@ -141,6 +145,7 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FAnimation->Stop();
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
   if (FSettings) {
     Guarded([&] {
@@ -260,6 +265,7 @@ void TMainForm::BindHandlers() {
   bind(ckThreaded, &QCheckBox::toggled, &TMainForm::ckThreadedClick);
   bind(ckOverDraw, &QCheckBox::toggled, &TMainForm::ckOverDrawClick);
   bind(ckComposeAtDisplaySize, &QCheckBox::toggled, &TMainForm::ckComposeAtDisplaySizeClick);
+  bind(ckPlayAnimations, &QCheckBox::toggled, &TMainForm::ckPlayAnimationsClick);
   bind(ckCenter, &QCheckBox::toggled, &TMainForm::ckCenterClick);
   bind(ckStretch, &QCheckBox::toggled, &TMainForm::ckStretchClick);
   bind(ckProportional, &QCheckBox::toggled, &TMainForm::ckProportionalClick);
@@ -428,12 +434,16 @@ void TMainForm::UpdateTimer() { FShow->UpdateTimer(Fadrix().Busy(), rbProgressAu
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
 void TMainForm::FadrixStart() {
+  // The transition has taken the frame on screen as its start.
+  FAnimation->Stop();
+  FShownPath = FLoadedPath;
   UpdateTimer();
   PrepareNextPicture();
 }
 
 void TMainForm::FadrixStop() {
   UpdateTimer();
+  PlayHeldPicture();
   // Out of the control's event: the box opens from the event loop.
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
@@ -443,6 +453,14 @@ void TMainForm::FadrixProgress() {
   // for every frame, and takes the progress when the window comes back.
   if (Fadrix().Align() == alNone) return;
   tbProgress->setValue(Fadrix().Progress());
+}
+
+void TMainForm::PlayHeldPicture() {
+  const TFadrix& f = Fadrix();
+  if (ckPlayAnimations->isChecked() && !f.Busy() && !f.Manual() && !FShownPath.isEmpty())
+    FAnimation->Play(FShownPath);
+  else
+    FAnimation->Stop();
 }
 
 // ---------------------------------------------------------------- settings panel
@@ -472,11 +490,13 @@ void TMainForm::rbProgressAutoClick() {
   Fadrix().SetManual(false);
   ApplyProgressMode();
   UpdateTimer();
+  PlayHeldPicture();
 }
 
 void TMainForm::rbProgressManualClick() {
   TFadrix& f = Fadrix();
   f.SetManual(true);
+  FAnimation->Stop();
   ApplyProgressMode();
   tbProgress->setPageStep(f.Step());
   tbProgress->setValue(f.Progress());
@@ -495,6 +515,7 @@ void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()
 void TMainForm::ckComposeAtDisplaySizeClick() {
   Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked());
 }
+void TMainForm::ckPlayAnimationsClick() { PlayHeldPicture(); }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
 void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }

@@ -52,6 +52,7 @@ class TFadrix;
 
 namespace fadrix::app {
 
+class TAnimationPlayer;
 class TFadrixWindow;
 class TSlideShow;
 class TStatusPanels;
@@ -79,6 +80,7 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  TAnimationPlayer& Animation() const { return *FAnimation; }
 
   // Routines of the slideshow.
   void OpenFolder(const QString& NewFolder);
@@ -105,6 +107,7 @@ class TMainForm : public QMainWindow {
   void ckThreadedClick();
   void ckOverDrawClick();
   void ckComposeAtDisplaySizeClick();
+  void ckPlayAnimationsClick();
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
@@ -174,6 +177,7 @@ class TMainForm : public QMainWindow {
   QPushButton* btnChangePath;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
+  QCheckBox* ckPlayAnimations;
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
@@ -214,6 +218,13 @@ class TMainForm : public QMainWindow {
   void ShowPendingWarning();
 
   std::unique_ptr<TSlideShow> FShow;
+  // The frames of the picture held on screen, between transitions in
+  // automatic mode.
+  std::unique_ptr<TAnimationPlayer> FAnimation;
+  QString FLoadedPath;  // the file in the control's Picture
+  QString FShownPath;   // the file of the transition under way or last ended
+  // Plays the picture on screen when that is wanted.
+  void PlayHeldPicture();
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;

@@ -20,7 +20,7 @@ constexpr TOptionName KnownOptions[] = {
     {"h", false},       {"?", false},          {"help", false},      {"v", false},
     {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
     {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
-    {"language", true}, {"frame-log", true},
+    {"language", true}, {"frame-log", true},   {"no-animation", false},
 };
 
 const TOptionName* FindOption(const QString& argument) {
@@ -78,6 +78,7 @@ void TCommandLine::AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("delay"), tr("帧间隔 (ms),5 到 1000。"), QStringLiteral("MS")},
       {QStringLiteral("no-splash"), tr("不显示启动画面。")},
       {QStringLiteral("reset-settings"), tr("忘记保存的设置,以默认设置开始。")},
+      {QStringLiteral("no-animation"), tr("动画图片只显示第一帧。")},
       {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
       {QStringLiteral("frame-log"), tr("为显示的每一帧在 FILE 中写一行(用于测量)。"), QStringLiteral("FILE")},
   });
@@ -156,6 +157,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   o.FullScreen = isSet("fullscreen");
   o.NoSplash = isSet("no-splash");
   o.ResetSettings = isSet("reset-settings");
+  o.NoAnimation = isSet("no-animation");
   o.FrameLog = value("frame-log");
   if (isSet("style")) {
     const QString s = value("style").trimmed().toLower();

@@ -79,6 +79,10 @@
         <source>为显示的每一帧在 FILE 中写一行(用于测量)。</source>
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
+    <message>
+        <source>动画图片只显示第一帧。</source>
+        <translation>Show only the first frame of animated pictures.</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -286,6 +290,10 @@ libwmf and libemf2svg.</translation>
     <message>
         <source>按显示尺寸合成</source>
         <translation>Compose at display size</translation>
+    </message>
+    <message>
+        <source>播放动画</source>
+        <translation>Play animations</translation>
     </message>
 </context>
 </TS>
