@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/ErrorReport.h"
+#include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
 #include "app/AnimationPlayer.h"
 #include "app/Picture.h"
@@ -48,6 +49,7 @@
 #include "app/SlideShow.h"
 #include "app/StatusPanels.h"
 #include "control/Fadrix.h"
+#include "control/StyleChoice.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
@@ -277,6 +279,7 @@ void TMainForm::BindHandlers() {
   bind(btnChangeFrameColor, &QPushButton::clicked, &TMainForm::btnChangeFrameColorClick);
   bind(btnChangePath, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
+  bind(btnExport, &QPushButton::clicked, &TMainForm::btnExportClick);
   bind(edtDisplayInterval, &QDoubleSpinBox::valueChanged, &TMainForm::edtDisplayIntervalChange);
   bind(btnChangeBackgroundColor, &QPushButton::clicked, &TMainForm::btnChangeBackgroundColorClick);
   bind(ckFullScreenBlack, &QCheckBox::toggled, &TMainForm::ckFullScreenBlackClick);
@@ -412,24 +415,18 @@ void TMainForm::ShowNextPicture() {
   if (FileNames().isEmpty()) return;
   TFadrix& f = Fadrix();
   if (f.Busy()) f.Stop();
-  const int count = cbStyle->count();
-  switch (rgStyleControlItems->checkedId()) {
-    case 0:
-      cbStyle->setCurrentIndex((cbStyle->currentIndex() + 1) % count);
-      break;
-    case 1:
-      cbStyle->setCurrentIndex(Random(count));
-      break;
-    default:
-      break;
-  }
+  const int id = rgStyleControlItems->checkedId();
+  const TStyleChoice choice = id == 0 ? scInOrder : id == 1 ? scRandom : scFixed;
+  cbStyle->setCurrentIndex(NextStyle(choice, TShowStyle(cbStyle->currentIndex() + 1)) - 1);
   cbStyleChange();
   FShow->Advance();
   FStatus->ShowCurrent(CurrentName());
   f.Execute();
 }
 
-void TMainForm::UpdateTimer() { FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked()); }
+void TMainForm::UpdateTimer() {
+  FShow->UpdateTimer(Fadrix().Busy() || FExporting, rbProgressAuto->isChecked());
+}
 
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
@@ -605,6 +602,55 @@ void TMainForm::btnChangePathClick() {
   const QString folder = QFileDialog::getExistingDirectory(
       this, QStringLiteral("Select folder of images for slide show:"), start, QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) OpenFolder(folder);
+}
+
+media::TExportSettings TMainForm::ExportSettings() const {
+  TFadrix& f = Fadrix();
+  media::TExportSettings s;
+  // 4:2:0 video wants even sides.
+  s.Width = std::max(2, f.ClientWidth() & ~1);
+  s.Height = std::max(2, f.ClientHeight() & ~1);
+  s.Fps = f.Delay() > 0 ? std::clamp(int(std::lround(1000.0 / f.Delay())), 1, 60) : 60;
+  s.HoldSeconds = Timer->interval() / 1000.0;
+  s.Step = f.Step();
+  const int id = rgStyleControlItems->checkedId();
+  s.Choice = id == 0 ? scInOrder : id == 1 ? scRandom : scFixed;
+  s.Style = f.Style();
+  s.Center = f.Center();
+  s.Stretch = f.Stretch();
+  s.Proportional = f.Proportional();
+  s.OverDraw = f.OverDraw();
+  s.ComposeAtDisplaySize = f.ComposeAtDisplaySize();
+  s.Color = f.Color();
+  s.FrameWidth = f.FrameWidth();
+  s.FrameColor = f.FrameColor();
+  s.BgMode = f.BgMode();
+  if (const TGraphic* bg = f.BgPicture().Graphic()) s.BgPicture = CopyGraphic(*bg);
+  s.Seed = RandSeed();
+  return s;
+}
+
+TExportOutcome TMainForm::ExportFolder(const QString& out) {
+  TFadrix& f = Fadrix();
+  std::vector<std::string> pictures;
+  for (const QString& name : FileNames()) pictures.push_back(FShow->PathOf(name).toStdString());
+  // The show holds still: no tick, a transition under way paused where it is.
+  FExporting = true;
+  UpdateTimer();
+  const bool paused = f.Busy() && !f.Manual();
+  if (paused) f.SetManual(true);
+  TExportOutcome outcome = ExportShow(this, ExportSettings(), pictures, out);
+  FExporting = false;
+  if (paused) f.SetManual(false);
+  UpdateTimer();
+  return outcome;
+}
+
+void TMainForm::btnExportClick() {
+  if (FileNames().isEmpty()) return;
+  const QString out = AskExportFile(this, Folder());
+  if (out.isEmpty()) return;
+  ReportExport(this, ExportFolder(out));
 }
 
 // ---------------------------------------------------------------- full screen

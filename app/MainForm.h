@@ -50,9 +50,14 @@ namespace fadrix {
 class TFadrix;
 }
 
+namespace fadrix::media {
+struct TExportSettings;
+}
+
 namespace fadrix::app {
 
 class TAnimationPlayer;
+struct TExportOutcome;
 class TFadrixWindow;
 class TSlideShow;
 class TStatusPanels;
@@ -88,6 +93,11 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The show's folder as it would play now (the effect choice, step,
+  // placement, colours, the display interval as each picture's hold) at the
+  // picture's size on screen, written to `out` while the show holds still.
+  media::TExportSettings ExportSettings() const;
+  TExportOutcome ExportFolder(const QString& out);
   // A folder, or a picture: its folder, that picture shown first.
   void OpenPath(const QString& path);
 
@@ -118,6 +128,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void btnExportClick();
   void edtDisplayIntervalChange();
   void btnChangeBackgroundColorClick();
   void ckFullScreenBlackClick();
@@ -175,6 +186,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* edtFrameWidth;
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
+  QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
   QCheckBox* ckPlayAnimations;
@@ -229,6 +241,7 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  bool FExporting = false;                 // the show holds still meanwhile
   QString FBgPicturePath;
   std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
   QSettings* FSettings = nullptr;

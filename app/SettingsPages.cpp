@@ -185,6 +185,8 @@ void BuildPicturesPage(TMainForm& form) {
   auto* p3 = new QVBoxLayout(page);
   form.btnChangePath = new QPushButton(TMainForm::tr("选择图片文件夹..."), page);
   p3->addWidget(form.btnChangePath);
+  form.btnExport = new QPushButton(TMainForm::tr("导出..."), page);
+  p3->addWidget(form.btnExport);
   form.ckOverDraw = new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), page);
   p3->addWidget(form.ckOverDraw);
   // Off by default: transitions then run between the pictures' own sizes.

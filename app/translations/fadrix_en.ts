@@ -230,6 +230,10 @@
         <translation>Choose picture folder...</translation>
     </message>
     <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
         <source>展示间隔:</source>
         <translation>Display interval:</translation>
     </message>
@@ -294,6 +298,49 @@ libwmf and libemf2svg.</translation>
     <message>
         <source>播放动画</source>
         <translation>Play animations</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDialog</name>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>正在导出... %1 / %2 帧</source>
+        <translation>Exporting... %1 / %2 frames</translation>
+    </message>
+    <message>
+        <source>导出幻灯片</source>
+        <translation>Export the slideshow</translation>
+    </message>
+    <message>
+        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
+        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
+    </message>
+    <message>
+        <source>导出失败:
+%1</source>
+        <translation>The export failed:
+%1</translation>
+    </message>
+    <message>
+        <source>导出完成, 以下图片无法读取, 已跳过:
+%1</source>
+        <translation>Exported; these pictures could not be read and were left out:
+%1</translation>
     </message>
 </context>
 </TS>
