@@ -1,6 +1,7 @@
 #include "app/AnimationPlayer.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
 #include <algorithm>
@@ -69,6 +70,7 @@ void TAnimationPlayer::Play(const QString& path) {
 
 void TAnimationPlayer::Stop() {
   ++FGeneration;
+  FWatcher.reset();  // a decoding in flight finishes unwatched
   FTimer.stop();
   FState.reset();
   FReady.reset();
@@ -78,11 +80,17 @@ void TAnimationPlayer::DecodeNext() {
   auto promise = std::make_shared<QPromise<TDecoded>>();
   QFuture<TDecoded> future = promise->future();
   const unsigned generation = FGeneration;
-  // With `this` as context the result is dropped once the player is gone.
-  future.then(this, [this, generation](const TDecoded& decoded) {
-    if (generation == FGeneration) Decoded(decoded);
+  FWatcher = std::make_unique<QFutureWatcher<TDecoded>>();
+  auto* watcher = FWatcher.get();
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    if (generation != FGeneration || watcher != FWatcher.get()) return;
+    const TDecoded decoded = watcher->result();
+    // Not destroyed inside its own signal: once it has returned.
+    FWatcher.release()->deleteLater();
+    Decoded(decoded);
   });
   promise->start();
+  watcher->setFuture(future);
   QThreadPool::globalInstance()->start([promise, state = FState] {
     promise->addResult(DecodeOne<TState, TDecoded>(*state));
     promise->finish();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -53,6 +54,7 @@ class TAnimationPlayer : public QObject {
   TOpenFrames FOpen;
   std::shared_ptr<TState> FState;  // shared with the decoding in flight
   unsigned FGeneration = 0;        // a result of an earlier Play is dropped
+  std::unique_ptr<QFutureWatcher<TDecoded>> FWatcher;  // of the decoding in flight
   QTimer FTimer;
   QElapsedTimer FClock;
   qint64 FShownAt = 0;             // ms on FClock when the frame on screen came
