@@ -244,7 +244,7 @@ void TCustomFadrix::DirectPaint() {
   FWindow.ValidateRect(&FDisplayRect);
 }
 
-bool TCustomFadrix::ShowFrame(const TGraphic& Frame) {
+bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
   if (FBusy.load() || Destroying()) return false;
   {
     std::lock_guard frame(FFrameLock);
@@ -258,7 +258,7 @@ bool TCustomFadrix::ShowFrame(const TGraphic& Frame) {
     canvas.FillRect({0, 0, FMedia->Width(), FMedia->Height()});
     canvas.Draw(0, 0, Frame);
   }
-  if (FWindow.HandleAllocated()) DirectPaint();
+  if (Paint && FWindow.HandleAllocated()) DirectPaint();
   return true;
 }
 

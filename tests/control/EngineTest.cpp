@@ -562,6 +562,14 @@ TEST_F(ControlTest, ShowFrameReplacesThePictureShownWholeOnly) {
   EXPECT_EQ(Window.Surface().Pixel(Control->DisplayRect().Left + 2, Control->DisplayRect().Top + 2) & 0xFFFFFF,
             0x112233u)
       << "painted at once";
+  TBitmap quiet(6, 4);
+  quiet.SetPixel(2, 2, 0x00445566);
+  ASSERT_TRUE(Control->ShowFrame(quiet, false));
+  EXPECT_EQ(Control->Media().Pixel(2, 2) & 0xFFFFFF, 0x445566u);
+  EXPECT_EQ(Window.Surface().Pixel(Control->DisplayRect().Left + 2, Control->DisplayRect().Top + 2) & 0xFFFFFF,
+            0x112233u)
+      << "left to the host";
+  ASSERT_TRUE(Control->ShowFrame(frame));
 
   std::uint32_t start = 0;
   bool refusedWhileBusy = false;
