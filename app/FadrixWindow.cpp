@@ -291,6 +291,18 @@ void TFadrixWindow::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- properties
 
-void TFadrixWindow::HintChanged() { setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString()); }
+void TFadrixWindow::SetHintFooter(const QString& value) {
+  FHintFooter = value;
+  HintChanged();
+}
+
+void TFadrixWindow::HintChanged() {
+  QString tip;
+  if (ShowHint()) {
+    tip = QString::fromStdString(Hint());
+    if (!FHintFooter.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + FHintFooter;
+  }
+  setToolTip(tip);
+}
 
 }  // namespace fadrix::app

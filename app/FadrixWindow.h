@@ -55,6 +55,9 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
 
+  // Lines shown under the control's hint while it shows one (the keys).
+  void SetHintFooter(const QString& value);
+
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
 
@@ -96,6 +99,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   std::atomic<bool> FDestroying{false};
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
+  QString FHintFooter;
 
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

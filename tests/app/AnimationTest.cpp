@@ -14,6 +14,7 @@
 
 #include "app/AnimationPlayer.h"
 #include "app/ErrorReport.h"
+#include "app/FadrixWindow.h"
 #include "app/MainForm.h"
 #include "app/Options.h"
 #include "control/Fadrix.h"
@@ -175,6 +176,29 @@ TEST_F(AnimationFormTest, FramesAdvanceWhileHeldAndTheTransitionStartsFromTheFra
   form->ShowNextPicture();
   EXPECT_EQ(start, Green);
   form->Fadrix().OnBeforeNewFrame = nullptr;
+  EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
+}
+
+// Under pan and zoom the frames still advance in Media, which each pan
+// frame is drawn from, and the window shows the current frame panned.
+TEST_F(AnimationFormTest, PanAndZoomTakesTheCurrentFrame) {
+  auto form = Form();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  form->ckPanZoom->setChecked(true);
+  form->cbStyle->setCurrentIndex(0);
+  form->ShowNextPicture();
+  ASSERT_FALSE(form->Fadrix().Busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Centre(*form) == Green; }, 5000));
+  const TRect d = form->Fadrix().DisplayRect();
+  const QPoint middle((d.Left + d.Right) / 2, (d.Top + d.Bottom) / 2);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shown = form->FadrixWindow().Grab();
+        const qreal ratio = shown.devicePixelRatio();
+        return (shown.pixel(QPoint(int(middle.x() * ratio), int(middle.y() * ratio))) & 0xFFFFFF) == Green;
+      },
+      2000));
   EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
 }
 

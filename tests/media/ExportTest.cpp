@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 
 #include "media/ShowExport.h"
@@ -467,7 +468,11 @@ TEST(VideoWriter, RefusesWhatItCannotWrite) {
     std::string Path;
     int W, H, Fps;
   };
-  const std::string tmp = fs::temp_directory_path().string();
+  // A folder of the test's own: names like "x" in the shared temp folder may
+  // be anything another program left there.
+  std::string pattern = (fs::temp_directory_path() / "fadrix-writer-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string tmp = pattern;
   const Case cases[] = {
       {"unknown extension", tmp + "/x.avi", 64, 48, 30},
       {"no extension", tmp + "/x", 64, 48, 30},
@@ -492,7 +497,7 @@ TEST(VideoWriter, RefusesWhatItCannotWrite) {
   EXPECT_EQ(writer.FramesWritten(), 2);
   writer.Finish();
   EXPECT_TRUE(fs::exists(gif));
-  fs::remove(gif);
+  fs::remove_all(tmp);
 }
 
 }  // namespace
