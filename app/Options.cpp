@@ -22,7 +22,7 @@ constexpr TOptionName KnownOptions[] = {
     {"h", false},       {"?", false},          {"help", false},      {"v", false},
     {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
     {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
-    {"language", true}, {"frame-log", true},   {"no-animation", false},
+    {"language", true}, {"frame-log", true},   {"no-animation", false}, {"software", false},
 };
 
 const TOptionName* FindOption(const QString& argument) {
@@ -83,6 +83,7 @@ void TCommandLine::AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("no-animation"), tr("动画图片只显示第一帧。")},
       {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
       {QStringLiteral("frame-log"), tr("为显示的每一帧在 FILE 中写一行(用于测量)。"), QStringLiteral("FILE")},
+      {QStringLiteral("software"), tr("不用 OpenGL,以软件显示画面。")},
   });
   parser.addPositionalArgument(QStringLiteral("folder"), tr("图片文件夹,或一张图片(先展示它)。"),
                                QStringLiteral("[FOLDER|PICTURE]"));
@@ -161,6 +162,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   o.ResetSettings = isSet("reset-settings");
   o.NoAnimation = isSet("no-animation");
   o.FrameLog = value("frame-log");
+  o.Software = isSet("software");
   if (isSet("style")) {
     const QString s = value("style").trimmed().toLower();
     if (s == QLatin1String("random"))

@@ -84,6 +84,10 @@
         <translation>Show only the first frame of animated pictures.</translation>
     </message>
     <message>
+        <source>不用 OpenGL,以软件显示画面。</source>
+        <translation>Present the frames in software, without OpenGL.</translation>
+    </message>
+    <message>
         <source>按键:</source>
         <translation>Keys:</translation>
     </message>

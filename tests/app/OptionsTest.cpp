@@ -59,6 +59,7 @@ TEST(Options, GoodValuesAreRead) {
          o.FrameLog = "log.txt";
          o.Path = "/photos";
        })},
+      {{"--software"}, with([](TOptions& o) { o.Software = true; })},
       // A path that starts with a dash, named as it stands or after "--".
       {{dashed}, with([&](TOptions& o) { o.Path = dashed; })},
       {{"--step", "4", dashed}, with([&](TOptions& o) {
@@ -91,6 +92,7 @@ TEST(Options, GoodValuesAreRead) {
     EXPECT_EQ(o.NoAnimation, e.NoAnimation);
     EXPECT_EQ(o.Language, e.Language);
     EXPECT_EQ(o.FrameLog, e.FrameLog);
+    EXPECT_EQ(o.Software, e.Software);
   }
 }
 
