@@ -245,6 +245,24 @@ void TCustomFadrix::DirectPaint() {
   FWindow.ValidateRect(&FDisplayRect);
 }
 
+bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
+  if (FBusy.load() || Destroying()) return false;
+  {
+    std::lock_guard frame(FFrameLock);
+    if (!FNewPictureShown || FMediaIsScreen || FMedia->Empty() || Frame.Width() != FMedia->Width() ||
+        Frame.Height() != FMedia->Height())
+      return false;
+    TCanvasLock lock(FMedia->Canvas());
+    TCanvas& canvas = FMedia->Canvas();
+    canvas.Brush.Color = Color();
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect({0, 0, FMedia->Width(), FMedia->Height()});
+    canvas.Draw(0, 0, Frame);
+  }
+  if (Paint && FWindow.HandleAllocated()) DirectPaint();
+  return true;
+}
+
 void TCustomFadrix::SetProgress(std::uint8_t Value) { SetProgressFrom(Value, false); }
 
 void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
