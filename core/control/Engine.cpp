@@ -2,6 +2,7 @@
 // thread's side, Finish and Stop.
 #include <cassert>
 #include <cstring>
+#include <typeinfo>
 
 #include "control/Fadrix.h"
 #include "effects/Compose.h"
@@ -182,6 +183,11 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
   }
   void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
     Raise(&TCustomFadrix::DoAfterNewFrame, F.OnAfterNewFrame, Picture, Screen);
+  }
+  // TFadrix raises only the event; a derived control may draw in its override.
+  bool DrawsBeforeNewFrame() const override {
+    if (F.FHooksLive.load() && typeid(F) != typeid(TFadrix)) return true;
+    return bool(F.OnBeforeNewFrame);
   }
 
  private:
