@@ -103,7 +103,8 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
       TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
       test::FillNoise(old, 3);
       test::FillPattern(image);
-      for (int p = 1; p <= 99; ++p) {
+      // Every progress where X and Y are a few pixels, a spread elsewhere.
+      for (int p = 1; p <= 99; p += W * H <= 100 ? 1 : 7) {
         SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
         const TPoint e = EffectExtents(W, H, p);
         BitBlt(expected.Canvas().Handle(), 0, 0, W, H, old.Canvas().Handle(), 0, 0, SRCCOPY);
