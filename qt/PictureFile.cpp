@@ -121,9 +121,9 @@ QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& na
   CheckPictureSize(name, stored);
   // Some handlers report a layout read from a damaged header: only a known
   // one counts.
-  const QImage::Format layout = reader.imageFormat();
+  const int layout = static_cast<int>(reader.imageFormat());
   const int depth = layout > QImage::Format_Invalid && layout < QImage::NImageFormats
-                        ? QImage::toPixelFormat(layout).bitsPerPixel()
+                        ? QImage::toPixelFormat(QImage::Format(layout)).bitsPerPixel()
                         : 0;
   if (!stored.isEmpty() && static_cast<long long>(stored.width()) * stored.height() * depth / 8 > MaxDecodedBytes)
     FailPicture(name, QStringLiteral("%1 x %2 pixels at %3 bits a pixel is too large a picture")
