@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <typeinfo>
 
 #include "control/Fadrix.h"
 #include "effects/Compose.h"
@@ -183,6 +184,11 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
   }
   void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
     Raise(&TCustomFadrix::DoAfterNewFrame, F.OnAfterNewFrame, Picture, Screen);
+  }
+  // TFadrix raises only the event; a derived control may draw in its override.
+  bool DrawsBeforeNewFrame() const override {
+    if (F.FHooksLive.load() && typeid(F) != typeid(TFadrix)) return true;
+    return bool(F.OnBeforeNewFrame);
   }
 
  private:
