@@ -45,6 +45,7 @@ class TFadrix;
 
 namespace fadrix::app {
 
+class TEffectGallery;
 class TFadrixWindow;
 class TSlideShow;
 class TStatusPanels;
@@ -67,6 +68,8 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  // The effect gallery; null until first opened.
+  TEffectGallery* EffectGallery() const { return FGallery; }
 
   // Routines of the slideshow.
   void OpenFolder(const QString& NewFolder);
@@ -83,6 +86,7 @@ class TMainForm : public QMainWindow {
   void FadrixDblClick();
   void FormKeyDown(int& Key);
   void cbStyleChange();
+  void btnStyleGalleryClick();
   void rbProgressAutoClick();
   void rbProgressManualClick();
   void edtProgressStepChange();
@@ -122,6 +126,7 @@ class TMainForm : public QMainWindow {
   QLabel* lblStyle;
   QLabel* lblStyleNo;
   QComboBox* cbStyle;
+  QPushButton* btnStyleGallery;  // opens the effect gallery
   QGroupBox* rgStyleControl;
   QButtonGroup* rgStyleControlItems;
   QGroupBox* gbProgressControl;
@@ -134,6 +139,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* ckThreaded;
   QRadioButton* rbProgressManual;
   QSlider* tbProgress;
+  QLabel* lblProgressValue;  // the slider's position, "NN %"
   QGroupBox* gbImagePlacement;
   QCheckBox* ckCenter;
   QCheckBox* ckStretch;
@@ -176,6 +182,7 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  TEffectGallery* FGallery = nullptr;       // a child window, made when first opened
 };
 
 }  // namespace fadrix::app

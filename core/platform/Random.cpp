@@ -6,6 +6,7 @@ namespace fadrix {
 
 namespace {
 std::atomic<std::uint32_t> GSeed{0};
+thread_local std::uint32_t* GThreadSeed = nullptr;
 }
 
 int MulDiv(int a, int b, int c) {
@@ -23,17 +24,33 @@ int MulDiv(int a, int b, int c) {
 }
 
 int Random(int n) {
-  std::uint32_t s = GSeed.load(std::memory_order_relaxed);
   std::uint32_t next;
-  do {
-    next = s * 134775813u + 1u;
-  } while (!GSeed.compare_exchange_weak(s, next, std::memory_order_relaxed));
+  if (std::uint32_t* own = GThreadSeed) {
+    next = *own = *own * 134775813u + 1u;
+  } else {
+    std::uint32_t s = GSeed.load(std::memory_order_relaxed);
+    do {
+      next = s * 134775813u + 1u;
+    } while (!GSeed.compare_exchange_weak(s, next, std::memory_order_relaxed));
+  }
   if (n <= 0) return 0;
   return static_cast<int>((static_cast<std::uint64_t>(next) * static_cast<std::uint32_t>(n)) >> 32);
 }
 
-std::uint32_t RandSeed() { return GSeed.load(std::memory_order_relaxed); }
+std::uint32_t RandSeed() {
+  if (const std::uint32_t* own = GThreadSeed) return *own;
+  return GSeed.load(std::memory_order_relaxed);
+}
 
-void SetRandSeed(std::uint32_t seed) { GSeed.store(seed, std::memory_order_relaxed); }
+void SetRandSeed(std::uint32_t seed) {
+  if (std::uint32_t* own = GThreadSeed)
+    *own = seed;
+  else
+    GSeed.store(seed, std::memory_order_relaxed);
+}
+
+TThreadRandom::TThreadRandom(std::uint32_t seed) : FSeed(seed), FOuter(GThreadSeed) { GThreadSeed = &FSeed; }
+
+TThreadRandom::~TThreadRandom() { GThreadSeed = FOuter; }
 
 }  // namespace fadrix
