@@ -82,6 +82,22 @@ TEST(GalleryWorker, LeavesTheSharedRandomSequenceAlone) {
   EXPECT_EQ(RandSeed(), 12345u);
 }
 
+// The folder's pictures are read on the worker's thread, each kind through
+// the show's own loader.
+TEST(GalleryWorker, ShowsThePictureFiles) {
+  const QString dir = QStringLiteral(FADRIX_PHOTOS_DIR "/");
+  for (const char* name : {"Flower.ico", "Tiles.bmp", "House.wmf", "Kite.emf", "Waves.png"}) {
+    TGalleryWorker w;
+    w.SetPictureFiles(dir + QString::fromLatin1(name), dir + QStringLiteral("Sunrise.jpg"));
+    w.SetStyles({1});
+    w.SetRunning(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.FramesComposed() >= 1; }, 10000));
+    const QImage shown = w.LatestFrame().Images[1];
+    const QImage sample = CoverScaled(SamplePicture(0), {160, 120}).convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(shown.copy(0, 0, 80, 120), sample.copy(0, 0, 80, 120)) << name;
+  }
+}
+
 // A picture that cannot be read is replaced by a sample picture.
 TEST(GalleryWorker, UnreadableFilesGiveTheSamples) {
   TGalleryWorker w;
