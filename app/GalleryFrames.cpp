@@ -18,16 +18,6 @@ namespace {
 // thumbnails never need more, and a big photograph is not held twice.
 constexpr QSize kKeptSize{640, 480};
 
-void ToBitmap(const QImage& image, TBitmap& bitmap) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  bitmap.SetSize(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-    auto* dst = reinterpret_cast<std::uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) dst[x] = src[x] & 0x00FFFFFFu;
-  }
-}
-
 QImage LoadOrSample(const QString& path, int sample) {
   if (!path.isEmpty()) {
     try {
@@ -69,8 +59,8 @@ QImage SamplePicture(int index) {
 
 void TGalleryFrames::SetPictures(const QImage& oldPicture, const QImage& newPicture, QSize size) {
   size = size.expandedTo(QSize(1, 1));
-  ToBitmap(CoverScaled(oldPicture, size), FOld);
-  ToBitmap(CoverScaled(newPicture, size), FNew);
+  FOld.Assign(*BitmapFromImage(CoverScaled(oldPicture, size)));
+  FNew.Assign(*BitmapFromImage(CoverScaled(newPicture, size)));
   FMedia.SetSize(size.width(), size.height());
 }
 
@@ -80,13 +70,7 @@ void TGalleryFrames::Compose(int progress, const std::vector<int>& styles, std::
   for (int style : styles) {
     if (style < 1 || style > EffectCount) continue;
     ComposeEffectFrame(FMedia, FOld, FNew, style, progress);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(FMedia.ScanLine(y));
-      auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-      for (int x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    out[std::size_t(style)] = std::move(image);
+    out[std::size_t(style)] = ImageFromBitmap(FMedia);
   }
 }
 

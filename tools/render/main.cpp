@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactSheet.h"
 #include "Frame.h"
 #include "Options.h"
 #include "Run.h"
@@ -22,6 +23,8 @@ const char* const kUsage =
     "                [--fit]\n"
     "                [--frame-width N] [--frame-color RRGGBB] [--color RRGGBB]\n"
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
+    "  fadrix-render --contact-sheet OUT [--progress P] [--cell WxH] [--styles LIST]\n"
+    "                [--columns N] [--old OLD --new NEW] [--seed N] [--handle N]\n"
     "  fadrix-render --help\n"
     "\n"
     "Composes the frame of style S (0 ... 176) at progress P (0 ... 100) from the old\n"
@@ -37,7 +40,14 @@ const char* const kUsage =
     "--inline. --trace prints its events (start, progress N, complete, stop);\n"
     "--out-dir writes the window after every frame as DIR/frame-0001.png, ...\n"
     "and the last one also as DIR/final.png. --fit composes both ends at the\n"
-    "window's size, as the screen shows them (the control's ComposeAtDisplaySize).\n";
+    "window's size, as the screen shows them (the control's ComposeAtDisplaySize).\n"
+    "\n"
+    "--contact-sheet writes one picture of a grid of styles at progress P (default\n"
+    "50), each cell W x H (default 160x120) captioned with its number and name.\n"
+    "LIST holds styles and ranges, as in 1-10,52,119 (default: all 176). OLD and\n"
+    "NEW are scaled to fill a cell (two pictures are drawn when none are given);\n"
+    "every cell is composed as the single-frame mode composes it, --seed and\n"
+    "--handle alike. Prints each cell's picture rectangle as STYLE X Y W H.\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
@@ -59,6 +69,8 @@ int main(int argc, char** argv) {
       List();
       return 0;
     }
+    if (args[0] == "--contact-sheet")
+      return RenderContactSheet(ParseSheetJob({args.begin() + 1, args.end()}));
     if (args[0] == "--run") return RunTransition(ParseRunJob({args.begin() + 1, args.end()}));
     if (args[0] == "--batch") {
       if (args.size() != 2) throw EUsageError(args.size() < 2 ? "missing value for --batch" : "--batch takes one file");
