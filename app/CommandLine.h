@@ -1,10 +1,10 @@
-// The program's command line: DODave [--] [FOLDER]
+// The program's command line (its options are in Options.h).
 //
 // Every argument belongs to the program. Qt is given none of them, so a
 // folder whose name looks like one of Qt's options ("-reverse", "-style")
 // is still a folder; Qt takes its settings from its environment variables
-// (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...). A leading "--" ends the options
-// as usual and is dropped.
+// (QT_QPA_PLATFORM, QT_SCALE_FACTOR, ...). A "--" is kept for the option
+// parser, which ends the options there.
 #pragma once
 
 #include <QStringList>

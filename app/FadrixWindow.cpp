@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <pixman.h>
 
 #include "app/ErrorReport.h"
 #include "app/Picture.h"
@@ -39,7 +41,7 @@ TRect Union(const TRect& a, const TRect& b) {
 
 }  // namespace
 
-TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent) {
+TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(plSurfaceUnlocked) {
   // The control paints every pixel itself; nothing is erased beneath it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -51,11 +53,6 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent) {
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
   FControl.reset();
-}
-
-void TFadrixWindow::SetClient(TWindowClient* client) {
-  std::lock_guard lock(FMutex);
-  FClient = client;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -81,94 +78,29 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
           int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))};
 }
 
-void TFadrixWindow::ResizeSurface() {
-  TCanvasLock lock(FSurface.Canvas());
-  FSurface.Canvas().Brush.Color = FColor;
-  FSurface.SetSize(ClientWidth(), ClientHeight());
-}
-
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FSurface.Width() == ClientWidth() && FSurface.Height() == ClientHeight()) return;
+  if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
   Send(WM_SIZE, 0, LPARAM(ClientWidth()) | (LPARAM(ClientHeight()) << 16));
 }
 
-void TFadrixWindow::SetAutoSize(bool value) {
-  if (value == FAutoSize) return;
-  FAutoSize = value;
-  if (value) AdjustSize();
-}
-
-void TFadrixWindow::AdjustSize() {
-  if (!FAutoSize || !FClient) return;
-  int w = Width(), h = Height();
-  if (FClient->CanAutoSize(w, h)) SetBounds(w, h);
-}
-
 // ---------------------------------------------------------------- drawing
 
-HDC TFadrixWindow::GetDC() {
-  FSurface.Canvas().Lock();
-  return new TDeviceContext(FSurface);
-}
-
-void TFadrixWindow::ReleaseDC(HDC dc) {
-  if (!dc) return;
-  const TRect painted = dc->TakeDirtyRect();
-  delete dc;
-  FSurface.Canvas().Unlock();
-  // A frame drawn on the user-interface thread reaches the screen at once, as
-  // a direct paint would: the caller may block right after (a held picture).
-  if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
-    repaint(ToLogical(painted));
-    return;
+void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
+  if (kind == pkFrame) {
+    if (auto log = FrameLog()) log->Drawn(Control().FrameTimes(), TFrameClock::now());
+    // A frame drawn on the user-interface thread reaches the screen at once,
+    // as a direct paint would: the caller may block right after (a held
+    // picture).
+    if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
+      repaint(ToLogical(painted));
+      return;
+    }
+  } else if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
+    return;  // inside paintEvent the event's region is presented anyway
   }
   ScheduleUpdate(painted);
-}
-
-HDC TFadrixWindow::BeginPaint(TPaintStruct& ps) {
-  TRegion invalid;
-  {
-    std::lock_guard lock(FMutex);
-    invalid = std::move(FInvalid);
-    FInvalid = TRegion();
-  }
-  invalid.IntersectRect({0, 0, ClientWidth(), ClientHeight()});
-  FSurface.Canvas().Lock();
-  ps.DC = new TDeviceContext(FSurface);
-  ps.DC->SetClip(&invalid);
-  ps.rcPaint = invalid.Box();
-  return ps.DC;
-}
-
-void TFadrixWindow::EndPaint(const TPaintStruct& ps) {
-  if (!ps.DC) return;
-  const TRect painted = ps.DC->TakeDirtyRect();
-  delete ps.DC;
-  FSurface.Canvas().Unlock();
-  // Inside paintEvent the event's region is presented anyway.
-  if (FInPaint && FPaintRegion.contains(ToLogical(painted))) return;
-  ScheduleUpdate(painted);
-}
-
-void TFadrixWindow::ValidateRect(const TRect* rect) {
-  std::lock_guard lock(FMutex);
-  if (rect)
-    FInvalid.SubtractRect(*rect);
-  else
-    FInvalid = TRegion();
-}
-
-void TFadrixWindow::InvalidateRect(const TRect* rect, bool) {
-  const TRect client{0, 0, ClientWidth(), ClientHeight()};
-  const TRect r = rect ? IntersectRect(*rect, client) : client;
-  if (r.IsEmpty()) return;
-  {
-    std::lock_guard lock(FMutex);
-    FInvalid.Combine(TRegion(r), RGN_OR);
-  }
-  ScheduleUpdate(r);
 }
 
 // Any thread: remembers what must reach the screen and posts one flush for
@@ -190,16 +122,17 @@ void TFadrixWindow::FlushUpdates() {
     std::lock_guard lock(FMutex);
     r = std::exchange(FPendingUpdate, TRect{});
   }
-  if (!r.IsEmpty()) update(ToLogical(r));
+  if (r.IsEmpty()) return;
+  // A frame goes to the screen now rather than after one more trip through
+  // the event queue; repaint only paints what is visible.
+  if (isVisible())
+    repaint(ToLogical(r));
+  else
+    update(ToLogical(r));
 }
 
 void TFadrixWindow::paintEvent(QPaintEvent* e) {
-  bool invalid;
-  {
-    std::lock_guard lock(FMutex);
-    invalid = !FInvalid.IsEmpty();
-  }
-  if (invalid) {
+  if (HasInvalid()) {
     FInPaint = true;
     FPaintRegion = e->region();
     Send(WM_PAINT);
@@ -210,14 +143,27 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   const qreal dpr = devicePixelRatioF();
   // Paint in device pixels: the surface lands 1:1, also at fractional ratios.
   painter.scale(1 / dpr, 1 / dpr);
-  TCanvasLock lock(FSurface.Canvas());
-  const TRect surface{0, 0, FSurface.Width(), FSurface.Height()};
+  const TCanvasLock lock = LockSurface();
+  const TBitmap& surfaceBitmap = Surface();
+  const TRect surface{0, 0, surfaceBitmap.Width(), surfaceBitmap.Height()};
+  if (auto log = FrameLog()) log->Taken();
+  QImage* store = WritableStore(painter);
+  const QPoint offset = store ? painter.deviceTransform().map(QPoint(0, 0)) : QPoint();
+  const QRegion storeClip = store ? painter.paintEngine()->systemClip() : QRegion();
   for (const QRect& logical : e->region()) {
     const TRect r = IntersectRect(ToDevice(logical), surface);
     if (r.IsEmpty()) continue;
+    if (store) {
+      // Straight into the backing store, one pass that also makes the fourth
+      // byte opaque, as the store's format wants it.
+      const QRect at = QRect(r.Left, r.Top, r.Width(), r.Height()).translated(offset) & store->rect();
+      for (const QRect& d : storeClip.isEmpty() ? QRegion(at) : storeClip.intersected(at))
+        CopyOpaque(surfaceBitmap, d.topLeft() - offset, *store, d);
+      continue;
+    }
     QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
     for (int y = r.Top; y < r.Bottom; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(FSurface.ScanLine(y)) + r.Left;
+      const auto* src = reinterpret_cast<const std::uint32_t*>(surfaceBitmap.ScanLine(y)) + r.Left;
       auto* dst = reinterpret_cast<QRgb*>(part.scanLine(y - r.Top));
       for (int x = 0; x < r.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
     }
@@ -225,28 +171,93 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   }
 }
 
+namespace {
+
+struct TPixmanUnref {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
+
+}  // namespace
+
+// pixman walks the bitmap's bottom-up rows by a negative stride and sets the
+// fourth byte in the same pass (its SIMD "x888 to 8888" copy).
+void TFadrixWindow::CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
+  auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
+  TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
+  // constBits: no detach, the pixels stay the ones the store shows.
+  auto* toBits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(to.constBits()));
+  TPixmanImage dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.width(), to.height(), toBits, int(to.bytesPerLine())));
+  if (!src || !dst) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), source.x(), source.y(), 0, 0, dest.x(),
+                           dest.y(), dest.width(), dest.height());
+}
+
+// The raster backing store a paint event draws into, when the surface's
+// pixels can be written into it directly: an image of opaque 32-bit pixels
+// that the painter maps the widget into by a whole-pixel offset. Null
+// otherwise (another paint engine, a grab into a pixmap, a transform).
+QImage* TFadrixWindow::WritableStore(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+    return nullptr;
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+    return nullptr;
+  return image;
+}
+
+std::shared_ptr<TFrameLog> TFadrixWindow::FrameLog() {
+  std::lock_guard lock(FMutex);
+  return FFrameLog;
+}
+
+void TFadrixWindow::SetFrameLog(std::shared_ptr<TFrameLog> log) {
+  {
+    std::lock_guard lock(FMutex);
+    FFrameLog = std::move(log);
+  }
+  WatchTopLevel();
+}
+
+void TFadrixWindow::WatchTopLevel() {
+  if (FWatched) FWatched->removeEventFilter(this);
+  FWatched = FrameLog() ? window() : nullptr;
+  if (FWatched) FWatched->installEventFilter(this);
+}
+
+// A top-level window paints and flushes its backing store in one update
+// request: the frame is on the screen when the request has been handled.
+bool TFadrixWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::UpdateRequest || watched != FWatched) return false;
+  auto log = FrameLog();
+  if (!log) return false;
+  const auto begun = TFrameClock::now();
+  static_cast<QObject*>(watched)->event(e);
+  const auto shown = TFrameClock::now();
+  log->Shown(shown, shown - begun);
+  return true;
+}
+
 QImage TFadrixWindow::Grab() const {
-  TCanvasLock lock(FSurface.Canvas());
-  return ImageFromBitmap(FSurface);
+  const TCanvasLock lock = LockSurface();
+  return ImageFromBitmap(Surface());
 }
 
 // ---------------------------------------------------------------- messages
 
 bool TFadrixWindow::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard lock(FMutex);
-    if (!FClient || FDestroying) return false;
-  }
+  if (!Client() || FDestroying) return false;
   QCoreApplication::postEvent(this, new TMessageEvent(msg, wParam, lParam));
   return true;
 }
 
 void TFadrixWindow::Send(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TWindowClient* client;
-  {
-    std::lock_guard lock(FMutex);
-    client = FClient;
-  }
+  TWindowClient* client = Client();
   if (!client) return;
   TMessage message{msg, wParam, lParam, 0};
   Guarded([&] { client->WndProc(message); });
@@ -258,6 +269,7 @@ bool TFadrixWindow::event(QEvent* e) {
     Send(m->Msg, m->WParam, m->LParam);
     return true;
   }
+  if (e->type() == QEvent::ParentChange && FWatched) WatchTopLevel();
   return QWidget::event(e);
 }
 
@@ -308,26 +320,6 @@ void TFadrixWindow::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- properties
 
-void TFadrixWindow::SetColor(TColor value) {
-  if (value == FColor) return;
-  FColor = value;
-  {
-    TCanvasLock lock(FSurface.Canvas());
-    FSurface.Canvas().Brush.Color = value;
-  }
-  InvalidateRect(nullptr, true);
-}
-
-void TFadrixWindow::SetShowHint(bool value) {
-  FShowHint = value;
-  ApplyToolTip();
-}
-
-void TFadrixWindow::SetHint(const std::string& value) {
-  FHint = value;
-  ApplyToolTip();
-}
-
-void TFadrixWindow::ApplyToolTip() { setToolTip(FShowHint ? QString::fromStdString(FHint) : QString()); }
+void TFadrixWindow::HintChanged() { setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString()); }
 
 }  // namespace fadrix::app

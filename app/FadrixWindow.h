@@ -18,6 +18,8 @@
 // the control.
 #pragma once
 
+#include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <atomic>
@@ -26,11 +28,12 @@
 #include <mutex>
 
 #include "control/Fadrix.h"
-#include "platform/Region.h"
+#include "control/FrameLog.h"
+#include "control/SurfaceWindow.h"
 
 namespace fadrix::app {
 
-class TFadrixWindow : public QWidget, public TWindow {
+class TFadrixWindow : public QWidget, public TSurfaceWindow {
   Q_OBJECT
 
  public:
@@ -40,7 +43,6 @@ class TFadrixWindow : public QWidget, public TWindow {
   TFadrix& Control() const { return *FControl; }
 
   // TWindow.
-  void SetClient(TWindowClient* client) override;
   bool HandleAllocated() const override { return true; }
   void HandleNeeded() override {}
   int Width() const override { return ClientWidth(); }
@@ -48,37 +50,30 @@ class TFadrixWindow : public QWidget, public TWindow {
   void SetBounds(int width, int height) override;
   int ClientWidth() const override;
   int ClientHeight() const override;
-  HDC GetDC() override;
-  void ReleaseDC(HDC dc) override;
-  HDC BeginPaint(TPaintStruct& ps) override;
-  void EndPaint(const TPaintStruct& ps) override;
-  void ValidateRect(const TRect* rect) override;
-  void InvalidateRect(const TRect* rect, bool erase) override;
   bool PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void ProcessMessages(DWORD waitMs = 0) override;
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
-  TAlign Align() const override { return FAlign; }
-  void SetAlign(TAlign value) override { FAlign = value; }
-  bool AutoSize() const override { return FAutoSize; }
-  void SetAutoSize(bool value) override;
-  void AdjustSize() override;
-  TColor Color() const override { return FColor; }
-  void SetColor(TColor value) override;
-  bool ShowHint() const override { return FShowHint; }
-  void SetShowHint(bool value) override;
-  std::string Hint() const override { return FHint; }
-  void SetHint(const std::string& value) override;
 
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
+
+  // Logs every frame that reaches the screen; null: none.
+  void SetFrameLog(std::shared_ptr<TFrameLog> log);
 
   // Key presses while the widget has the focus; the main window previews
   // them. Setting the key to 0 swallows it.
   std::function<void(int& key)> OnKeyDown;
 
  protected:
+  // Runs after the surface is unlocked: a repaint locks it again to copy it.
+  void Present(const TRect& painted, TPresentKind kind) override;
+  void Invalidated(const TRect& rect) override { ScheduleUpdate(rect); }
+  void HintChanged() override;
+
   bool event(QEvent* e) override;
+  // The top-level window's update requests, timed for the frame log.
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -92,25 +87,21 @@ class TFadrixWindow : public QWidget, public TWindow {
   void Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   void ScheduleUpdate(const TRect& deviceRect);
   void FlushUpdates();
-  void ResizeSurface();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
-  void ApplyToolTip();
+  static QImage* WritableStore(QPainter& painter);
+  static void CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
+  std::shared_ptr<TFrameLog> FrameLog();
+  void WatchTopLevel();
 
-  TBitmap FSurface;  // its canvas lock guards the pixels
-  TWindowClient* FClient = nullptr;
   std::atomic<bool> FDestroying{false};
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
-  TAlign FAlign = alNone;
-  bool FAutoSize = false;
-  TColor FColor = clWindow;
-  bool FShowHint = false;
-  std::string FHint;
 
   std::mutex FMutex;     // guards the two fields below
-  TRegion FInvalid;      // waits for the control's paint handler
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
+  std::shared_ptr<TFrameLog> FFrameLog;
+  QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
   std::unique_ptr<TFadrix> FControl;
 };
 

@@ -8,25 +8,33 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -81,9 +89,32 @@ QString FolderWarning(const QString& folder) {
 
 }  // namespace
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+TOptions PathOption(const QStringList& arguments) {
+  TOptions options;
+  if (!arguments.isEmpty()) options.Path = arguments.first();
+  return options;
+}
+
+// The first local file or folder among the dragged items.
+QString DroppedPath(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile())) return url.toLocalFile();
+  return {};
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+    : TMainForm(PathOption(arguments), nullptr, parent) {}
+
+TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* parent)
+    : QMainWindow(parent), FSettings(settings) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QStringLiteral("相册特效"));
+  setWindowTitle(tr("相册特效"));
+  setAcceptDrops(true);
   setFont(FormFont(14));
   InstallPictureLoader();
   FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
@@ -99,12 +130,28 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
     QRect r = screen->availableGeometry();
     move(r.center() - rect().center());
   }
-  Guarded([&] { FormCreate(arguments); });
+  QStringList ignored;
+  Guarded([&] { FormCreate(options, ignored); });
+  // After the folder: opening one clears the bar's note.
+  if (ignored.contains(QStringLiteral("*")))
+    FStatus->ShowNote(tr("设置文件已损坏,已忽略。"));
+  else if (!ignored.isEmpty())
+    FStatus->ShowNote(tr("设置中无法使用的值已忽略:%1").arg(ignored.join(QStringLiteral(", "))));
+  if (options.FullScreen) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowFullScreen(true); }); });
 }
 
 TMainForm::~TMainForm() {
   Timer->stop();
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
+  if (FSettings) {
+    Guarded([&] {
+      TRemembered now = PanelValues(*this);
+      KeepRemembered(now, FRemembered, FOptionValues);
+      if (!now.Folder) now.Folder = FRemembered.Folder;
+      WriteRemembered(*FSettings, now);
+      FSettings->sync();
+    });
+  }
   // The control goes first: its window outlives it.
   delete FFadrixWindow;
 }
@@ -136,7 +183,7 @@ void TMainForm::BuildLayout() {
   GroupBox1->setFixedHeight(S(49));
   auto* g1 = new QHBoxLayout(GroupBox1);
   g1->setContentsMargins(S(8), S(6), S(8), S(6));
-  Button1 = new QPushButton(QStringLiteral("选择图片文件夹"), GroupBox1);
+  Button1 = new QPushButton(tr("选择图片文件夹"), GroupBox1);
   Button1->setFont(FormFont(13, true));
   g1->addWidget(Button1);
   panelLayout->addWidget(GroupBox1);
@@ -176,7 +223,12 @@ void TMainForm::ApplyControlSettings() {
   f.OnStop = [this](TObject&) { FadrixStop(); };
   f.OnProgress = [this](TObject&) { FadrixProgress(); };
   f.OnDblClick = [this](TObject&) { FadrixDblClick(); };
-  FFadrixWindow->OnKeyDown = [this](int& key) { FormKeyDown(key); };
+  FFadrixWindow->OnKeyDown = [this](int& key) {
+    if (ShortcutKey(key))
+      key = 0;
+    else
+      FormKeyDown(key);
+  };
 }
 
 void TMainForm::BindHandlers() {
@@ -223,11 +275,15 @@ void TMainForm::BindHandlers() {
   bind(btnChangeFrameColor, &QPushButton::clicked, &TMainForm::btnChangeFrameColorClick);
   bind(btnChangePath, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
+  bind(edtDisplayInterval, &QDoubleSpinBox::valueChanged, &TMainForm::edtDisplayIntervalChange);
+  bind(btnChangeBackgroundColor, &QPushButton::clicked, &TMainForm::btnChangeBackgroundColorClick);
+  bind(ckFullScreenBlack, &QCheckBox::toggled, &TMainForm::ckFullScreenBlackClick);
+  bind(btnResetSettings, &QPushButton::clicked, &TMainForm::btnResetSettingsClick);
 }
 
 // ---------------------------------------------------------------- start-up
 
-void TMainForm::FormCreate(const QStringList& arguments) {
+void TMainForm::FormCreate(const TOptions& options, QStringList& ignored) {
   SetRandSeed(ClockSeed());
   TFadrix& f = Fadrix();
   std::vector<std::string> names;
@@ -236,21 +292,44 @@ void TMainForm::FormCreate(const QStringList& arguments) {
 
   ShowControlSettings();
   ApplyProgressMode();
+  FDefaults = PanelValues(*this);
+  FDefaults.Folder.reset();
+  ApplyStartSettings(options, ignored);
 
-  if (!arguments.isEmpty())
-    OpenFolder(arguments.first());
-  else
+  if (!options.Path.isEmpty()) {
+    OpenPath(options.Path);
+  } else if (FRemembered.Folder) {
+    OpenFolder(*FRemembered.Folder);
+  } else {
     OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
+  }
   UpdateTimer();
+}
+
+void TMainForm::ApplyStartSettings(const TOptions& options, QStringList& ignored) {
+  if (FSettings) {
+    if (options.ResetSettings) FSettings->clear();
+    FRemembered = ReadRemembered(*FSettings, &ignored);
+    if (FRemembered.Folder && !QFileInfo(*FRemembered.Folder).isDir()) {
+      ignored << QStringLiteral("folder");
+      FRemembered.Folder.reset();
+    }
+  }
+  FOptionValues = FromOptions(options);
+  TRemembered start = FRemembered;
+  Overlay(start, FOptionValues);
+  start.Folder.reset();  // opened by FormCreate
+  ApplyToPanel(*this, start, &ignored);
 }
 
 void TMainForm::ShowControlSettings() {
   const TFadrix& f = Fadrix();
   // The handlers would only write the same values back.
-  QObject* const panel[] = {cbStyle,        rbProgressAuto,         rbProgressManual, edtProgressStep,
-                            edtProgressDelay, ckExactTiming,        ckThreaded,       tbProgress,
-                            ckOverDraw,     ckComposeAtDisplaySize, ckCenter,         ckStretch,
-                            ckProportional, cbBackgroundMode,       edtFrameWidth,    tbDisplayInterval};
+  QObject* const panel[] = {cbStyle,           rbProgressAuto,         rbProgressManual, edtProgressStep,
+                            edtProgressDelay,  ckExactTiming,          ckThreaded,       tbProgress,
+                            ckOverDraw,        ckComposeAtDisplaySize, ckCenter,         ckStretch,
+                            ckProportional,    cbBackgroundMode,       edtFrameWidth,    tbDisplayInterval,
+                            edtDisplayInterval};
   std::vector<QSignalBlocker> blockers;
   blockers.reserve(std::size(panel));
   for (QObject* widget : panel) blockers.emplace_back(widget);
@@ -272,6 +351,7 @@ void TMainForm::ShowControlSettings() {
   cbBackgroundMode->setCurrentIndex(int(f.BgMode()));
   edtFrameWidth->setValue(f.FrameWidth());
   tbDisplayInterval->setValue(Timer->interval());
+  edtDisplayInterval->setValue(Timer->interval() / 1000.0);
   tbProgress->setRange(0, 100);
   tbProgress->setTickInterval(10);
 }
@@ -316,6 +396,14 @@ QString TMainForm::SkippedText() const { return FStatus->SkippedText(); }
 
 void TMainForm::OpenFolder(const QString& NewFolder) { FShow->OpenFolder(NewFolder); }
 
+void TMainForm::OpenPath(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isFile())
+    FShow->OpenFolder(info.absolutePath(), info.fileName());
+  else
+    OpenFolder(path);
+}
+
 void TMainForm::PrepareNextPicture() { FShow->PrepareNextPicture(); }
 
 void TMainForm::ShowNextPicture() {
@@ -355,7 +443,12 @@ void TMainForm::FadrixStop() {
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
 
-void TMainForm::FadrixProgress() { tbProgress->setValue(Fadrix().Progress()); }
+void TMainForm::FadrixProgress() {
+  // Under the full-screen picture nobody sees the slider: it is not redrawn
+  // for every frame, and takes the progress when the window comes back.
+  if (Fadrix().Align() == alNone) return;
+  tbProgress->setValue(Fadrix().Progress());
+}
 
 // ---------------------------------------------------------------- settings panel
 
@@ -438,8 +531,18 @@ void TMainForm::tbProgressChange() {
 
 void TMainForm::tbDisplayIntervalChange() {
   Timer->setInterval(tbDisplayInterval->value());
-  lblDisplayIntervalValue->setText(
-      QStringLiteral("[ %1 Seconds ]").arg(QLocale().toString(Timer->interval() / 1000.0, 'f', 1)));
+  lblDisplayIntervalValue->setText(DisplayIntervalText(Timer->interval()));
+  const QSignalBlocker blocker(edtDisplayInterval);
+  edtDisplayInterval->setValue(Timer->interval() / 1000.0);
+}
+
+void TMainForm::edtDisplayIntervalChange() {
+  Timer->setInterval(int(std::lround(edtDisplayInterval->value() * 1000.0)));
+  lblDisplayIntervalValue->setText(DisplayIntervalText(Timer->interval()));
+  // Past its end the track bar stays there.
+  const QSignalBlocker blocker(tbDisplayInterval);
+  tbDisplayInterval->setValue(
+      std::clamp(Timer->interval(), IntervalSliderRange.Min, IntervalSliderRange.Max));
 }
 
 void TMainForm::cbBackgroundModeChange() {
@@ -452,7 +555,46 @@ void TMainForm::btnChangeBackgroundClick() {
   dialog.setNameFilter(QStringLiteral("Pictures (%1)").arg(PictureNameFilters().join(QLatin1Char(' '))));
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  Fadrix().BgPicture().LoadFromFile(dialog.selectedFiles().first().toStdString());
+  LoadBackground(dialog.selectedFiles().first());
+}
+
+void TMainForm::LoadBackground(const QString& path) {
+  Fadrix().BgPicture().LoadFromFile(path.toStdString());
+  FBgPicturePath = QFileInfo(path).absoluteFilePath();
+}
+
+void TMainForm::btnChangeBackgroundColorClick() {
+  const TColor current = FWindowColor.value_or(Fadrix().Color());
+  const QColor c = QColorDialog::getColor(ToQColor(current), this);
+  if (!c.isValid()) return;
+  const TColor chosen = RGB(c.red(), c.green(), c.blue());
+  if (FWindowColor)
+    FWindowColor = chosen;  // shown when full screen ends
+  else
+    Fadrix().SetColor(chosen);
+}
+
+void TMainForm::btnResetSettingsClick() {
+  ApplyToPanel(*this, FDefaults, nullptr);
+  Fadrix().BgPicture().SetGraphic(nullptr);
+  FBgPicturePath.clear();
+  if (FSettings) FSettings->clear();
+  FRemembered = {};
+  FOptionValues = {};
+}
+
+void TMainForm::ckFullScreenBlackClick() {
+  if (Fadrix().Align() == alNone) ApplyFullScreenColor();
+}
+
+void TMainForm::ApplyFullScreenColor() {
+  TFadrix& f = Fadrix();
+  if (ckFullScreenBlack->isChecked() && !FWindowColor) {
+    FWindowColor = f.Color();
+    f.SetColor(clBlack);
+  } else if (!ckFullScreenBlack->isChecked() && FWindowColor) {
+    f.SetColor(*std::exchange(FWindowColor, std::nullopt));
+  }
 }
 
 void TMainForm::edtFrameWidthChange() { Fadrix().SetFrameWidth(edtFrameWidth->value()); }
@@ -479,6 +621,7 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetBgMode(bmNone);
     f.SetFrameWidth(0);
     f.SetShowHint(false);
+    ApplyFullScreenColor();
     FClientLayout->removeWidget(FFadrixWindow);
     FFadrixWindow->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -496,6 +639,8 @@ void TMainForm::ShowFullScreen(bool Value) {
     f.SetBgMode(TBackgroundMode(cbBackgroundMode->currentIndex()));
     f.SetFrameWidth(edtFrameWidth->value());
     f.SetShowHint(true);
+    if (FWindowColor) f.SetColor(*std::exchange(FWindowColor, std::nullopt));
+    tbProgress->setValue(f.Progress());
     QGuiApplication::restoreOverrideCursor();
   }
 }
@@ -509,7 +654,32 @@ void TMainForm::FormKeyDown(int& Key) {
   }
 }
 
+bool TMainForm::ShortcutKey(int key) {
+  if (key != Qt::Key_F11) return false;
+  ShowFullScreen(Fadrix().Align() != alNone);
+  return true;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+  if (!DroppedPath(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+  const QString path = DroppedPath(e->mimeData());
+  if (path.isEmpty()) return;
+  e->acceptProposedAction();
+  Guarded([&] {
+    OpenPath(path);
+    UpdateTimer();
+  });
+}
+
 void TMainForm::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F11) {
+    Guarded([&] { ShortcutKey(Qt::Key_F11); });
+    e->accept();
+    return;
+  }
   int key = e->key() == Qt::Key_Escape ? 27 : e->key();
   Guarded([&] { FormKeyDown(key); });
   if (key == 0)

@@ -16,8 +16,10 @@
 // ended, never over one.
 //
 // The left panel writes the control's settings; at start it shows them
-// without raising its handlers. A double click on the picture shows it over
-// the whole screen, a second one or Escape returns.
+// without raising its handlers, then applies what was remembered and what
+// the command line asks for, as a user would. A double click on the picture
+// (or F11) shows it over the whole screen, a second one or Escape returns.
+// A folder or a picture dropped on the window is shown.
 #pragma once
 
 #include <QMainWindow>
@@ -25,7 +27,12 @@
 #include <memory>
 #include <optional>
 
+#include "app/Options.h"
+#include "app/Settings.h"
+
 class QButtonGroup;
+class QDoubleSpinBox;
+class QSettings;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -61,8 +68,13 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `arguments`: the command line without the program name.
+  // `arguments`: the command line without the program name; the first one
+  // is the folder (or picture) to show. Nothing is remembered.
   explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+  // Starts with what `settings` remembers (none when null) under what the
+  // options ask for; the settings of the run are written back to it when
+  // the window goes.
+  TMainForm(const TOptions& options, QSettings* settings, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   TFadrix& Fadrix() const;
@@ -77,6 +89,8 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // A folder, or a picture: its folder, that picture shown first.
+  void OpenPath(const QString& path);
 
   // Handlers, as the controls and the control call them.
   void TimerTimer();
@@ -105,6 +119,17 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void edtDisplayIntervalChange();
+  void btnChangeBackgroundColorClick();
+  void ckFullScreenBlackClick();
+  // Puts every setting back to the program's start and forgets the
+  // remembered ones; the folder shown stays.
+  void btnResetSettingsClick();
+
+  // Loads the background picture; raises on failure, keeping the old one.
+  void LoadBackground(const QString& path);
+  // The file of the background picture; empty when none was chosen.
+  const QString& BgPicturePath() const { return FBgPicturePath; }
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -158,13 +183,30 @@ class TMainForm : public QMainWindow {
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
+  QDoubleSpinBox* edtDisplayInterval;  // seconds, past the track bar's end too
+  QPushButton* btnChangeBackgroundColor;
+  QCheckBox* ckFullScreenBlack;
+  QGroupBox* gbProgram;
+  QLabel* lblLanguage;
+  QComboBox* cbLanguage;  // TLanguageSetting order
+  QLabel* lblLanguageNote;
+  QPushButton* btnResetSettings;
   QLabel* Label1;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
-  void FormCreate(const QStringList& arguments);
+  void FormCreate(const TOptions& options, QStringList& ignored);
+  // Applies what is remembered and the options; notes what was ignored.
+  void ApplyStartSettings(const TOptions& options, QStringList& ignored);
+  // Black behind the full screen picture, or the control's own Color, by the
+  // check box.
+  void ApplyFullScreenColor();
+  // Keys F11 (full screen); true when the key was used.
+  bool ShortcutKey(int key);
   void BuildLayout();
   void BindHandlers();
   void BindShow();
@@ -182,7 +224,13 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
-  TEffectGallery* FGallery = nullptr;       // a child window, made when first opened
+  QString FBgPicturePath;
+  std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
+  QSettings* FSettings = nullptr;
+  TRemembered FRemembered;    // as read at start
+  TRemembered FOptionValues;  // as the command line set them
+  TRemembered FDefaults;      // the panel at the program's start, before either
+  TEffectGallery* FGallery = nullptr;  // a child window, made when first opened
 };
 
 }  // namespace fadrix::app

@@ -7,6 +7,8 @@
 // and connects the handlers afterwards.
 #pragma once
 
+#include <QString>
+
 namespace fadrix::app {
 
 class TMainForm;
@@ -15,5 +17,9 @@ void BuildEffectPage(TMainForm& form);    // TabSheet1: the effect and the progr
 void BuildLayoutPage(TMainForm& form);    // TabSheet2: placement, background and frame
 void BuildPicturesPage(TMainForm& form);  // TabSheet3: the folder, over-draw, display interval
 void BuildCreditsPage(TMainForm& form);   // TabSheet4: acknowledgements
+
+// The display interval's label, "[ 1.5 秒 ]" ("[ 1.5 Seconds ]" in English),
+// one decimal in the user's locale; the same text at start and after a move.
+QString DisplayIntervalText(int ms);
 
 }  // namespace fadrix::app

@@ -17,8 +17,14 @@ TSlideShow::TSlideShow(QStringList nameFilters, TLoader loader)
 
 QString TSlideShow::PathOf(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
 
-void TSlideShow::OpenFolder(const QString& NewFolder) {
-  if (NewFolder == FFolder) return;
+void TSlideShow::OpenFolder(const QString& NewFolder, const QString& firstName) {
+  if (NewFolder == FFolder) {
+    if (!firstName.isEmpty() && FFileNames.contains(firstName)) {
+      FFirstName = firstName;
+      PrepareNextPicture();
+    }
+    return;
+  }
   QDir dir(NewFolder);
   if (NewFolder.isEmpty() || !dir.exists())
     throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": it does not exist.").arg(NewFolder).toStdString());
@@ -34,12 +40,15 @@ void TSlideShow::OpenFolder(const QString& NewFolder) {
     return;
   }
   FFileNames = std::move(names);
+  FFirstName = firstName;
   FFolder = NewFolder.endsWith(QLatin1Char('/')) ? NewFolder.chopped(1) : NewFolder;
   DoOpen(NewFolder);
   PrepareNextPicture();
 }
 
-int TSlideShow::DrawIndex() const {
+int TSlideShow::DrawIndex() {
+  if (const int first = int(FFileNames.indexOf(std::exchange(FFirstName, QString()))); first >= 0)
+    return first;
   const int count = int(FFileNames.size());
   int i = Random(count);
   if (count >= 2)

@@ -38,8 +38,10 @@ class TSlideShow {
   // Makes NewFolder the show's folder and prepares its next picture. The same
   // folder text as now does nothing. A folder whose listing holds no picture
   // raises OnEmpty and changes nothing. Raises EFadrixError when the folder
-  // does not exist or cannot be read.
-  void OpenFolder(const QString& NewFolder);
+  // does not exist or cannot be read. `firstName`, when the folder lists it,
+  // is the picture prepared first; with the same folder as now it becomes
+  // the next picture.
+  void OpenFolder(const QString& NewFolder, const QString& firstName = {});
   // Draws the next picture at random (never the one shown while another is
   // left) and loads it. Pictures that fail are left out (OnSkip) and another
   // is drawn; when none is left the timer stops and OnEmpty is raised.
@@ -80,8 +82,9 @@ class TSlideShow {
   virtual void DoEmpty(const QString& folder);
 
  private:
-  // The index in FileNames of the picture to try next.
-  int DrawIndex() const;
+  // The index in FileNames of the picture to try next: the first one asked
+  // for, else one drawn.
+  int DrawIndex();
   // Loads FileNames[index]; on failure leaves it out and says why.
   bool TryLoad(int index);
 
@@ -93,6 +96,7 @@ class TSlideShow {
   QString FCurrentName;
   QString FNextName;
   QSet<QString> FUnreadable;  // full paths that failed to load in this run
+  QString FFirstName;         // drawn before any other, once
 };
 
 }  // namespace fadrix::app

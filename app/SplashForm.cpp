@@ -22,10 +22,22 @@ constexpr int SplashHeight = 260;
 
 }  // namespace
 
-QByteArray SplashPictureData() {
-  QFile f(QStringLiteral(":/fadrix/Splash.jpg"));
+QByteArray SplashPictureData(int scale) {
+  QFile f(scale == 2 ? QStringLiteral(":/fadrix/Splash-2x.jpg") : QStringLiteral(":/fadrix/Splash.jpg"));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+std::unique_ptr<TPictureGraphic> SplashPicture(QSize device) {
+  if (device != QSize(SplashWidth, SplashHeight) && !device.isEmpty()) {
+    // Brought down (or up) from the double-size drawing, so that text and
+    // edges stay as sharp as the screen can show them.
+    QImage title;
+    if (title.loadFromData(SplashPictureData(2), "JPEG"))
+      return std::make_unique<TPictureGraphic>(
+          title.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+  return LoadPictureData(SplashPictureData(), QStringLiteral("jpg"), QStringLiteral("splash picture"));
 }
 
 TSplashForm::TSplashForm()
@@ -42,8 +54,7 @@ TSplashForm::TSplashForm()
   f.SetStep(6);
   f.SetStyle(52);
   f.SetThreaded(false);
-  const QByteArray jpeg = SplashPictureData();
-  Guarded([&] { f.Picture().SetGraphic(LoadPictureData(jpeg, QStringLiteral("jpg"), QStringLiteral("splash picture"))); });
+  FitPicture();
   f.OnProgress = [this](TObject&) { FadrixProgress(); };
 }
 
@@ -51,12 +62,20 @@ TSplashForm::~TSplashForm() = default;
 
 TFadrix& TSplashForm::Fadrix() const { return FFadrixWindow->Control(); }
 
+void TSplashForm::FitPicture() {
+  const QSize device(FFadrixWindow->ClientWidth(), FFadrixWindow->ClientHeight());
+  TPicture& picture = Fadrix().Picture();
+  if (picture.Graphic() && QSize(picture.Width(), picture.Height()) == device) return;
+  Guarded([&] { picture.SetGraphic(SplashPicture(device)); });
+}
+
 void TSplashForm::CaptureScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, SplashWidth, SplashHeight);
   const int left = area.left() + (area.width() - width()) / 2;
   const int top = area.top() + (area.height() - height()) / 2;
   move(left, top);
+  FitPicture();  // the screen there may have another pixel ratio
   const int w = FFadrixWindow->ClientWidth(), h = FFadrixWindow->ClientHeight();
   QImage shot;
   if (screen) shot = screen->grabWindow(0, left - area.left(), top - area.top(), width(), height()).toImage();

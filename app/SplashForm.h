@@ -5,6 +5,7 @@
 // again with a second random effect played backwards.
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -32,6 +33,8 @@ class TSplashForm : public QWidget {
   // stands in.
   void CaptureScreen();
   void FadrixProgress();
+  // Gives the control the title at the window's size in device pixels.
+  void FitPicture();
 
   // How long the whole picture is held between the two effects.
   int HoldMs = 2000;
@@ -40,8 +43,14 @@ class TSplashForm : public QWidget {
   TFadrixWindow* FFadrixWindow;
 };
 
-// The title picture, a progressive JPEG built into the program.
-QByteArray SplashPictureData();
+class TPictureGraphic;
+
+// The title picture, a progressive JPEG of 450 x 260 built into the program;
+// scale 2: the same title drawn at 900 x 520, for scaled screens.
+QByteArray SplashPictureData(int scale = 1);
+// The title at `device` pixels: the 450 x 260 picture itself at that size,
+// else the double-size one scaled smoothly to it.
+std::unique_ptr<TPictureGraphic> SplashPicture(QSize device);
 
 // Creates the splash window; without command-line arguments shows and plays
 // it. The caller frees it once the main window exists. holdMs and afterMs

@@ -42,7 +42,10 @@ void TStatusPanels::ShowFolder(const QString& folder) {
 }
 
 void TStatusPanels::ShowSkipped(const QString& name, const QString& reason) {
-  const QString text = QStringLiteral("Cannot show %1: %2").arg(name, reason);
+  ShowNote(QStringLiteral("Cannot show %1: %2").arg(name, reason));
+}
+
+void TStatusPanels::ShowNote(const QString& text) {
   FSkipped->setText(text);
   FSkipped->setToolTip(text);
   FSkipped->show();

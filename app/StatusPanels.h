@@ -1,6 +1,7 @@
 // The main window's status bar: four panels (the picture shown, the next
 // one, how many the show holds, the folder) and, while there is one to tell,
-// a red note naming the last picture left out of the show and why.
+// a red note naming the last picture left out of the show and why, or
+// another note of the program's.
 //
 // The widgets belong to the bar; this only writes them.
 #pragma once
@@ -22,6 +23,8 @@ class TStatusPanels {
   void ShowFolder(const QString& folder); // panel 3, the text as given
   void ShowSkipped(const QString& name, const QString& reason);
   void ClearSkipped();
+  // A note of the program's own in the same place, such as settings ignored.
+  void ShowNote(const QString& text);
 
   QString Text(int panel) const;
   QString SkippedText() const;

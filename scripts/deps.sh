@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpixman-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
+  qt6-tools-dev qt6-l10n-tools
   libjpeg-dev libwmf-dev libexpat1-dev libemf2svg-dev zlib1g-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core

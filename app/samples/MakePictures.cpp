@@ -1,6 +1,6 @@
 // Draws the sample pictures of the slideshow and its splash picture.
 //
-//   fadrix-make-pictures PHOTOS-FOLDER SPLASH.jpg
+//   fadrix-make-pictures PHOTOS-FOLDER SPLASH.jpg SPLASH-2X.jpg
 //
 // Every picture is painted here from scratch: skies, hills, waves, tiles. The
 // raster kinds go through Qt's image writers; the two metafile kinds are
@@ -367,15 +367,17 @@ std::vector<char> WriteEmf(int w, int h, const std::vector<TShape>& shapes) {
 
 // ---------------------------------------------------------------- splash
 
-QImage Splash() {
+// The title at 450 x 260, drawn with `scale` device pixels to a pixel.
+QImage Splash(int scale) {
   const int w = 450, h = 260;
-  QImage img(w, h, QImage::Format_RGB32);
+  QImage img(w * scale, h * scale, QImage::Format_RGB32);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
   QLinearGradient bg(0, 0, w, h);
   bg.setColorAt(0, QColor(20, 30, 70));
   bg.setColorAt(1, QColor(90, 20, 80));
-  p.fillRect(img.rect(), bg);
+  p.fillRect(QRect(0, 0, w, h), bg);
   // Three tilted picture cards, each cut by a different transition pattern.
   const QColor cards[] = {QColor(250, 170, 70), QColor(80, 190, 230), QColor(240, 90, 120)};
   for (int i = 0; i < 3; ++i) {
@@ -434,8 +436,8 @@ bool SaveBytes(const std::vector<char>& bytes, const QString& path) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fadrix-make-pictures PHOTOS-FOLDER SPLASH.jpg\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: fadrix-make-pictures PHOTOS-FOLDER SPLASH.jpg SPLASH-2X.jpg\n");
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -451,6 +453,7 @@ int main(int argc, char** argv) {
   ok &= Save(Sunrise(320, 200), at("small sunrise.png"), "png");
   ok &= SaveBytes(WriteWmf(800, 560, HouseScene(800, 560)), at("House.wmf"));
   ok &= SaveBytes(WriteEmf(500, 700, KiteScene(500, 700)), at("Kite.emf"));
-  ok &= Save(Splash(), QString::fromLocal8Bit(argv[2]), "jpeg", true);
+  ok &= Save(Splash(1), QString::fromLocal8Bit(argv[2]), "jpeg", true);
+  ok &= Save(Splash(2), QString::fromLocal8Bit(argv[3]), "jpeg", true);
   return ok ? 0 : 1;
 }

@@ -250,10 +250,15 @@ void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
   if (Value > 100) Value = 100;
   if (!FBusy.load() || Value == FProgress.load()) return;
   FProgress = Value;
+  const auto begun = TFrameClock::now();
   ComposeFrame();
   // A frame handler stopped the transition: nothing more to show or report.
   if (!FBusy.load()) return;
   if (FWindow.HandleAllocated()) {
+    {
+      std::lock_guard frame(FFrameLock);
+      FFrameTimes = {TimerCallbackDue().value_or(begun), begun, TFrameClock::now()};
+    }
     DirectPaint();
     // A frame of the timer thread always reports through the window, also
     // when Manual or Threaded changed while it was composed.

@@ -45,6 +45,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/FrameLog.h"
 #include "control/Window.h"
 #include "effects/Effect.h"
 #include "platform/Bitmap.h"
@@ -165,6 +166,9 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   TRect DisplayRect() const { return FDisplayRect; }
   TRect PicRect() const { return FPicRect; }
   TCriticalSection& FrameLock() const { return FFrameLock; }
+  // When the frame being painted onto the window was due, began and was
+  // composed; read under FrameLock (a host's ReleaseDC of that frame).
+  TFrameTimes FrameTimes() const { return FFrameTimes; }
 
   // Events.
   TNotifyEvent OnChange;
@@ -300,6 +304,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
   mutable TCriticalSection FFrameLock;
+  TFrameTimes FFrameTimes;  // guarded by FFrameLock
 
   bool FDestroying = false;
   // Set while the whole object exists; until then and from Shutdown on the

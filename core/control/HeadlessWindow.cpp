@@ -6,7 +6,10 @@
 namespace fadrix {
 
 THeadlessWindow::THeadlessWindow(int width, int height, int border)
-    : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)), FBorder(std::max(border, 0)) {
+    : TSurfaceWindow(plSurfaceLocked),
+      FWidth(std::max(width, 0)),
+      FHeight(std::max(height, 0)),
+      FBorder(std::max(border, 0)) {
   ResizeSurface();
 }
 
@@ -14,7 +17,7 @@ THeadlessWindow::~THeadlessWindow() = default;
 
 void THeadlessWindow::SetClient(TWindowClient* client) {
   std::lock_guard lock(FQueueMutex);
-  FClient = client;
+  TSurfaceWindow::SetClient(client);
   if (!client) FQueue.clear();
 }
 
@@ -22,17 +25,16 @@ bool THeadlessWindow::HandleAllocated() const { return FHandle.load(); }
 
 void THeadlessWindow::HandleNeeded() {
   if (FHandle.exchange(true)) return;
-  std::lock_guard lock(FQueueMutex);
-  FInvalid = TRegion(ClientRect());
+  InvalidateRect(nullptr, false);
 }
 
 void THeadlessWindow::DestroyHandle() {
   if (!FHandle.load()) return;
   SendMessage(WM_DESTROY);
   FHandle = false;
+  ValidateRect(nullptr);
   std::lock_guard lock(FQueueMutex);
   FQueue.clear();
-  FInvalid = TRegion();
 }
 
 int THeadlessWindow::Width() const { return FWidth; }
@@ -55,76 +57,16 @@ void THeadlessWindow::SetBounds(int width, int height) {
   }
 }
 
-void THeadlessWindow::ResizeSurface() {
-  TCanvasLock lock(FSurface.Canvas());
-  FSurface.Canvas().Brush.Color = FColor;
-  // A surface with no pixels is kept 0 x 0 (resizing to 0 x h trips the
-  // bitmap's row copy).
-  const bool none = ClientWidth() == 0 || ClientHeight() == 0;
-  FSurface.SetSize(none ? 0 : ClientWidth(), none ? 0 : ClientHeight());
-}
-
-HDC THeadlessWindow::GetDC() {
-  FSurface.Canvas().Lock();
-  auto* dc = new TDeviceContext(FSurface);
-  return dc;
-}
-
-void THeadlessWindow::ReleaseDC(HDC dc) {
-  if (!dc) return;
-  TRect painted = dc->TakeDirtyRect();
-  delete dc;
-  Present(painted, pkFrame);
-  FSurface.Canvas().Unlock();
-}
-
-HDC THeadlessWindow::BeginPaint(TPaintStruct& ps) {
-  TRegion invalid;
-  {
-    std::lock_guard lock(FQueueMutex);
-    invalid = FInvalid;
-    FInvalid = TRegion();
-  }
-  invalid.IntersectRect(ClientRect());
-  FSurface.Canvas().Lock();
-  ps.DC = new TDeviceContext(FSurface);
-  ps.DC->SetClip(&invalid);
-  ps.rcPaint = invalid.Box();
-  return ps.DC;
-}
-
-void THeadlessWindow::EndPaint(const TPaintStruct& ps) {
-  if (!ps.DC) return;
-  TRect painted = ps.DC->TakeDirtyRect();
-  delete ps.DC;
-  Present(painted, pkRepaint);
-  FSurface.Canvas().Unlock();
-}
-
-void THeadlessWindow::Present(TRect painted, TPresentKind kind) {
+// Runs on the painting thread with the surface still locked.
+void THeadlessWindow::Present(const TRect& painted, TPresentKind kind) {
   if (OnPresent) OnPresent(painted, kind);
 }
 
-void THeadlessWindow::ValidateRect(const TRect* rect) {
+// Wakes a pump waiting for work; taking the queue's mutex first keeps the
+// wake-up from slipping in between its check and its wait.
+void THeadlessWindow::Invalidated(const TRect&) {
   std::lock_guard lock(FQueueMutex);
-  if (rect) {
-    FInvalid.SubtractRect(*rect);
-  } else {
-    FInvalid = TRegion();
-  }
-}
-
-void THeadlessWindow::InvalidateRect(const TRect* rect, bool /*erase*/) {
-  if (!FHandle.load()) return;
-  TRect r = rect ? IntersectRect(*rect, ClientRect()) : ClientRect();
-  std::lock_guard lock(FQueueMutex);
-  if (!r.IsEmpty()) FInvalid.Combine(TRegion(r), RGN_OR);
   FQueueChanged.notify_all();
-}
-
-TRegion THeadlessWindow::InvalidRegion() const {
-  std::lock_guard lock(FQueueMutex);
-  return FInvalid;
 }
 
 int THeadlessWindow::QueuedMessages() const {
@@ -135,18 +77,14 @@ int THeadlessWindow::QueuedMessages() const {
 bool THeadlessWindow::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!FHandle.load()) return false;
   std::lock_guard lock(FQueueMutex);
-  if (!FClient) return false;
+  if (!Client()) return false;
   FQueue.push_back({msg, wParam, lParam, 0});
   FQueueChanged.notify_all();
   return true;
 }
 
 bool THeadlessWindow::Deliver(TMessage& message) {
-  TWindowClient* client;
-  {
-    std::lock_guard lock(FQueueMutex);
-    client = FClient;
-  }
+  TWindowClient* client = Client();
   if (!client) return false;
   client->WndProc(message);
   return true;
@@ -159,7 +97,7 @@ LRESULT THeadlessWindow::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void THeadlessWindow::Paint() {
-  if (!FHandle.load() || InvalidRegion().IsEmpty()) return;
+  if (!FHandle.load() || !HasInvalid()) return;
   SendMessage(WM_PAINT);
 }
 
@@ -179,12 +117,7 @@ void THeadlessWindow::ProcessMessages(DWORD waitMs) {
       Deliver(message);
     }
     if (FAutoPaint && FHandle.load()) {
-      bool invalid;
-      {
-        std::lock_guard lock(FQueueMutex);
-        invalid = !FInvalid.IsEmpty();
-      }
-      if (invalid) {
+      if (HasInvalid()) {
         SendMessage(WM_PAINT);
         delivered = true;
       }
@@ -192,28 +125,10 @@ void THeadlessWindow::ProcessMessages(DWORD waitMs) {
     if (delivered) return;
     std::unique_lock lock(FQueueMutex);
     bool more = FQueueChanged.wait_until(lock, deadline, [this] {
-      return !FQueue.empty() || (FAutoPaint && !FInvalid.IsEmpty());
+      return !FQueue.empty() || (FAutoPaint && HasInvalid());
     });
     if (!more) return;
   }
-}
-
-void THeadlessWindow::SetAutoSize(bool value) {
-  if (value == FAutoSize) return;
-  FAutoSize = value;
-  if (value) AdjustSize();
-}
-
-void THeadlessWindow::AdjustSize() {
-  if (!FAutoSize || !FClient) return;
-  int w = FWidth, h = FHeight;
-  if (FClient->CanAutoSize(w, h)) SetBounds(w, h);
-}
-
-void THeadlessWindow::SetColor(TColor value) {
-  if (value == FColor) return;
-  FColor = value;
-  InvalidateRect(nullptr, true);
 }
 
 void THeadlessWindow::DoubleClick() {

@@ -17,6 +17,7 @@ using TClock = std::chrono::steady_clock;
 std::atomic<TDevCapsHook> GDevCapsHook{nullptr};
 std::atomic<TTickCountHook> GTickCountHook{nullptr};
 std::atomic<int> GPeriods{0};
+thread_local std::optional<TClock::time_point> GCallbackDue;
 
 // One periodic or one-shot timer and the thread that serves it. The record
 // is shared by the table (until killed) and the thread (until it ends).
@@ -41,7 +42,9 @@ struct TTimer {
       if (Changed.wait_until(lock, due, [this] { return Killed; })) break;
       Running = true;
       lock.unlock();
+      GCallbackDue = due;
       Proc(Id, 0, User, 0, 0);
+      GCallbackDue.reset();
       lock.lock();
       Running = false;
       Changed.notify_all();
@@ -139,6 +142,8 @@ int ActiveTimerCount() {
 }
 
 int ActivePeriodCount() { return GPeriods.load(); }
+
+std::optional<std::chrono::steady_clock::time_point> TimerCallbackDue() { return GCallbackDue; }
 
 DWORD GetTickCount() {
   if (TTickCountHook hook = GTickCountHook.load()) return hook();

@@ -12,7 +12,9 @@
 // Callers must not hold a lock that the callback takes while they kill it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace fadrix {
 
@@ -48,6 +50,9 @@ MMRESULT timeEndPeriod(UINT period);
 // outside the device bounds or proc is null.
 UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK proc, DWORD_PTR user, UINT flags);
 MMRESULT timeKillEvent(UINT id);
+
+// Inside a timer's callback: when that tick was due. Elsewhere: none.
+std::optional<std::chrono::steady_clock::time_point> TimerCallbackDue();
 
 // Milliseconds on the monotonic clock, wrapping at 2^32.
 DWORD GetTickCount();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,7 +17,7 @@
 namespace fadrix::app {
 namespace {
 
-TEST(CommandLine, EveryArgumentIsTheProgramsAndALeadingDoubleDashEndsOptions) {
+TEST(CommandLine, EveryArgumentIsTheProgramsDecodedAsFileNames) {
   struct Case {
     std::vector<const char*> Argv;
     QStringList Arguments;
@@ -25,10 +26,11 @@ TEST(CommandLine, EveryArgumentIsTheProgramsAndALeadingDoubleDashEndsOptions) {
       {{"DODave", "/photos"}, {"/photos"}},
       {{"DODave", "-reverse"}, {"-reverse"}},
       {{"DODave", "-platform", "offscreen"}, {"-platform", "offscreen"}},
-      {{"DODave", "--", "-style"}, {"-style"}},
-      {{"DODave", "--"}, {}},
+      // "--" is the option parser's to read.
+      {{"DODave", "--", "-style"}, {"--", "-style"}},
+      {{"DODave", "--"}, {"--"}},
       {{"DODave", "a", "--"}, {"a", "--"}},
-      {{"DODave", "--", "--"}, {"--"}},
+      {{"DODave", "--", "--"}, {"--", "--"}},
       {{"DODave", "Fotos \xe5\x9b\xbe\xe7\x89\x87"}, {QStringLiteral("Fotos 图片")}},
       {{}, {}},
   };
@@ -61,6 +63,7 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
   env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
 
   auto screenshot = [&] {
     QProcess import;
@@ -91,8 +94,13 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
       << "the picture of the folder \"-reverse\" did not come";
   EXPECT_EQ(app.state(), QProcess::Running);
 
+  // Ended as a session ends it, it keeps the folder for the next start.
   app.terminate();
-  if (!app.waitForFinished(5000)) app.kill();
+  EXPECT_TRUE(app.waitForFinished(5000));
+  if (app.state() != QProcess::NotRunning) app.kill();
+  const QSettings remembered(work.filePath(QStringLiteral("config/Fadrix/DODave.conf")),
+                             QSettings::IniFormat);
+  EXPECT_EQ(remembered.value(QStringLiteral("folder")).toString(), work.filePath(QStringLiteral("-reverse")));
   xvfb.terminate();
   xvfb.waitForFinished(5000);
 }

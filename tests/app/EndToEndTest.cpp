@@ -34,6 +34,8 @@ class EndToEnd : public ::testing::Test {
     FEnv.insert(QStringLiteral("DISPLAY"), FDisplay);
     FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     FEnv.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    // The program's remembered settings stay out of the user's own.
+    FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), FConfig.path());
     // On a loaded machine the server can name its display a moment before it
     // takes clients: wait until one gets through.
     QElapsedTimer wait;
@@ -77,7 +79,7 @@ class EndToEnd : public ::testing::Test {
   void StartShow(const QString& folder) {
     FApp.setProcessEnvironment(FEnv);
     FApp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FApp.start(Dodave, {folder});
+    FApp.start(Dodave, {QStringLiteral("--language"), QStringLiteral("zh"), folder});
     ASSERT_TRUE(FApp.waitForStarted(5000));
   }
   static int CountYellow(const QImage& img) {
@@ -88,6 +90,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   QProcess FXvfb, FApp;
+  QTemporaryDir FConfig;
   QString FDisplay;
   QProcessEnvironment FEnv;
 };

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QEnterEvent>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
+#include <fstream>
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
@@ -51,6 +54,75 @@ TEST(QtHost, TimedTransitionPresentsFramesAndEventsInOrder) {
   const QImage shown = window.Grab();
   EXPECT_EQ(shown.pixel(100, 75), qRgb(255, 0, 0));  // the picture, centred
   EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 0));       // the background colour
+}
+
+// Every frame of a timed transition is either shown, with a line of its own,
+// or drawn over by the next before the screen got it.
+TEST(QtHost, FrameLogAccountsForEveryFrame) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("frames.log")).toStdString();
+  {
+    TFadrixWindow window;
+    window.resize(200, 150);
+    window.show();
+    window.SetFrameLog(std::make_shared<TFrameLog>(path));
+    TFadrix& f = window.Control();
+    f.SetStep(25);
+    f.SetDelay(10);
+    f.Picture().SetGraphic(Solid(80, 60, qRgb(0, 0, 255)));
+    f.Execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
+    QTest::qWait(50);
+  }
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // the column names
+  int lines = 0;
+  while (std::getline(in, line) && !line.empty() && line[0] != '#') ++lines;
+  long shown = -1, over = -1;
+  ASSERT_EQ(std::sscanf(line.c_str(), "# %ld frames shown, %ld drawn over", &shown, &over), 2) << line;
+  EXPECT_EQ(shown, lines);
+  EXPECT_GE(shown, 1);
+  EXPECT_EQ(shown + over, 4);
+}
+
+// What reaches the screen is the surface, pixel for pixel, also for a host
+// that sits inside another window. Run also on scaled screens (see
+// tests/CMakeLists.txt), where the host may start between device pixels.
+TEST(QtHost, ScreenShowsTheSurfaceExactly) {
+  QWidget top;
+  top.resize(260, 200);
+  auto* window = new TFadrixWindow(&top);
+  window->setGeometry(13, 21, 200, 150);
+  top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  TFadrix& f = window->Control();
+  f.SetColor(clBlack);
+  f.SetCenter(true);
+  f.SetStep(50);
+  f.SetDelay(5);
+  f.SetStyle(1);
+  QImage picture(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
+  f.Execute();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
+  QTest::qWait(50);
+  const QImage surface = window->Grab();
+  // What the window hands to the screen: its backing store, in device pixels.
+  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
+  ASSERT_TRUE(store && store->devType() == QInternal::Image);
+  const QImage screen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+  // Where the host starts on the screen, in device pixels.
+  const qreal ratio = top.devicePixelRatioF();
+  const int left = qRound(13 * ratio), top_ = qRound(21 * ratio);
+  ASSERT_GE(screen.width(), left + surface.width());
+  ASSERT_GE(screen.height(), top_ + surface.height());
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x)
+      ASSERT_EQ(screen.pixel(left + x, top_ + y), surface.pixel(x, y))
+          << "first difference at " << x << ", " << y << ", ratio " << ratio;
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
@@ -133,6 +205,67 @@ TEST(Splash, PlaysForwardAndBackToTheCapture) {
   expected.Canvas().Draw(0, 0, *f.BgPicture().Graphic());
   EXPECT_EQ(media.Pixel(10, 10), expected.Pixel(10, 10));
   EXPECT_EQ(media.Pixel(440, 250), expected.Pixel(440, 250));
+}
+
+}  // namespace
+}  // namespace fadrix::app
+
+namespace fadrix::app {
+namespace {
+
+// Gradient energy: the sum of squared steps between neighbouring pixels. A
+// picture blown up from fewer pixels spreads each edge over several steps and
+// scores lower than one drawn at its size.
+double Sharpness(const QImage& img) {
+  double sum = 0;
+  for (int y = 0; y + 1 < img.height(); ++y)
+    for (int x = 0; x + 1 < img.width(); ++x) {
+      const int g = qGray(img.pixel(x, y));
+      const int dx = qGray(img.pixel(x + 1, y)) - g, dy = qGray(img.pixel(x, y + 1)) - g;
+      sum += dx * dx + dy * dy;
+    }
+  return sum;
+}
+
+double MeanDifference(const QImage& a, const QImage& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+  return sum / (a.width() * a.height());
+}
+
+// Run also with QT_SCALE_FACTOR 2 and 1.25 (see tests/CMakeLists.txt): on a
+// scaled screen the title fills the window, drawn at its device size.
+TEST(SplashScaled, PictureFillsTheWindowSharply) {
+  TSplashForm splash;
+  splash.HoldMs = 0;
+  const qreal ratio = splash.devicePixelRatioF();
+  if (const QByteArray factor = qgetenv("QT_SCALE_FACTOR"); !factor.isEmpty()) {
+    ASSERT_DOUBLE_EQ(ratio, factor.toDouble());
+  }
+  TFadrix& f = splash.Fadrix();
+  QImage shown;
+  auto progress = f.OnProgress;
+  f.OnProgress = [&](TObject& sender) {
+    if (f.Progress() == 100 && !f.Reverse()) shown = splash.FadrixWindow().Grab();
+    progress(sender);
+  };
+  splash.CaptureScreen();
+  splash.show();
+  f.SetStyle(1);
+  f.Execute();
+  const QSize device(qRound(450 * ratio), qRound(260 * ratio));
+  ASSERT_EQ(shown.size(), device);
+  QImage title;
+  ASSERT_TRUE(title.loadFromData(SplashPictureData(), "JPEG"));
+  title = title.convertToFormat(QImage::Format_RGB32);
+  // The whole title in the whole window, not a part of it at its middle.
+  const QImage back = shown.scaled(title.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_LT(MeanDifference(back, title), 6.0) << "ratio " << ratio;
+  if (device != title.size()) {
+    const QImage blownUp = title.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_GT(Sharpness(shown), 1.1 * Sharpness(blownUp)) << "ratio " << ratio;
+  }
 }
 
 }  // namespace

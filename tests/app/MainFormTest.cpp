@@ -2,18 +2,24 @@
 // cycle, the mended handling of unreadable pictures, full-screen mode.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QDir>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QLocale>
-#include <QRadioButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +28,7 @@
 #include "app/EffectGallery.h"
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/Language.h"
 #include "app/MainForm.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
@@ -58,10 +65,14 @@ class TPictureFolder {
 class MainFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Decimal separators as in the C locale, whatever the machine's.
+    FOldLocale = QLocale();
+    QLocale::setDefault(QLocale::c());
     FOldWarning = SetWarningReporter([this](const QString& t) { Warnings << t; });
     FOldError = SetErrorReporter([this](const QString& t) { Errors << t; });
   }
   void TearDown() override {
+    QLocale::setDefault(FOldLocale);
     SetWarningReporter(FOldWarning);
     SetErrorReporter(FOldError);
   }
@@ -75,6 +86,7 @@ class MainFormTest : public ::testing::Test {
 
  private:
   TErrorReporter FOldWarning, FOldError;
+  QLocale FOldLocale;
 };
 
 TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
@@ -146,26 +158,33 @@ TEST_F(MainFormTest, StyleChoiceUpdatesLabelAndHintOnlyWhenItChanges) {
   EXPECT_EQ(form.cbStyle->toolTip(), QStringLiteral("untouched"));
 }
 
-TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocale) {
+// The label reads the same at start and after a move, in the language shown.
+TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
   TPictureFolder folder({"a.png"});
   struct Case {
+    TLanguage Language;
     QLocale Locale;
     int Position;
+    const char* Start;
     const char* Label;
   } const cases[] = {
-      {QLocale::c(), 9500, "[ 9.5 Seconds ]"},
-      {QLocale::c(), 2500, "[ 2.5 Seconds ]"},
-      {QLocale(QLocale::German, QLocale::Germany), 9500, "[ 9,5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale::c(), 9500, "[ 1.0 Seconds ]", "[ 9.5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale::c(), 2500, "[ 1.0 Seconds ]", "[ 2.5 Seconds ]"},
+      {TLanguage::lgEnglish, QLocale(QLocale::German, QLocale::Germany), 9500, "[ 1,0 Seconds ]",
+       "[ 9,5 Seconds ]"},
+      {TLanguage::lgChinese, QLocale::c(), 9500, "[ 1.0 秒 ]", "[ 9.5 秒 ]"},
+      {TLanguage::lgChinese, QLocale(QLocale::German, QLocale::Germany), 2500, "[ 1,0 秒 ]", "[ 2,5 秒 ]"},
   };
-  const QLocale saved;
   for (const Case& c : cases) {
     QLocale::setDefault(c.Locale);
+    InstallLanguage(c.Language);
     TMainForm form({folder.Path()});
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Start);
     form.tbDisplayInterval->setValue(c.Position);
     EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
     EXPECT_EQ(form.Timer->interval(), c.Position);
   }
-  QLocale::setDefault(saved);
+  InstallLanguage(TLanguage::lgChinese);
 }
 
 TEST_F(MainFormTest, SpinBoxesKeepStepAndDelayInRange) {
@@ -593,6 +612,276 @@ TEST_F(MainFormTest, ScrubberKeysStepTheManualTransition) {
   EXPECT_EQ(form.tbProgress->pageStep(), f.Step());
   EXPECT_TRUE(f.Busy());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// The slider behind the full-screen picture is not redrawn for every frame;
+// back in the window it shows where the transition is.
+TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressStep->setValue(10);
+  form.edtProgressDelay->setValue(5);
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(true);
+  const int before = form.tbProgress->value();
+  int moves = 0;
+  QObject::connect(form.tbProgress, &QSlider::valueChanged, [&] { ++moves; });
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(form.tbProgress->value(), before);
+  f.SetReverse(true);
+  form.ShowNextPicture();
+  ASSERT_TRUE(WaitIdle(form));
+  form.ShowFullScreen(false);
+  EXPECT_EQ(f.Progress(), 0);
+  EXPECT_EQ(form.tbProgress->value(), 0);
+}
+
+}  // namespace
+}  // namespace fadrix::app
+
+namespace fadrix::app {
+namespace {
+
+bool HasCjk(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x2E80 && c.unicode() <= 0x9FFF) return true;
+  return false;
+}
+
+// Every text a user can see in the panel: captions, items, tips, titles.
+QStringList PanelTexts(const TMainForm& form) {
+  QStringList texts{form.windowTitle()};
+  for (const QWidget* w : form.findChildren<QWidget*>()) {
+    if (w == form.cbStyle) continue;  // the effect names come from the control
+    texts << w->toolTip() << w->windowTitle();
+    if (auto* l = qobject_cast<const QLabel*>(w)) texts << l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) texts << b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) texts << g->title();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) texts << s->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    if (auto* t = qobject_cast<const QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+  }
+  texts.removeAll(QString());
+  return texts;
+}
+
+TEST_F(MainFormTest, EnglishTranslatesEveryTextOfThePanel) {
+  TPictureFolder folder({"a.png"});
+  InstallLanguage(TLanguage::lgEnglish);
+  {
+    TMainForm form({folder.Path()});
+    const QStringList texts = PanelTexts(form);
+    for (const QString& t : texts) EXPECT_FALSE(HasCjk(t)) << t.toStdString();
+    // The English texts of the Chinese window stay as they are.
+    EXPECT_TRUE(texts.contains(QStringLiteral("Over Draw Images (same size only)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Effect switching")));
+    EXPECT_EQ(form.StatusText(2), QStringLiteral("1 Image(s)"));
+    EXPECT_EQ(form.Fadrix().Hint(), "Double click for FULL SCREEN");
+  }
+  InstallLanguage(TLanguage::lgChinese);
+}
+
+TEST_F(MainFormTest, ChineseTextsAreTheOriginalOnes) {
+  TPictureFolder folder({"a.png"});
+  InstallLanguage(TLanguage::lgEnglish);
+  InstallLanguage(TLanguage::lgChinese);  // and back
+  TMainForm form({folder.Path()});
+  const QStringList texts = PanelTexts(form);
+  for (const char* text : {"相册特效",
+                           "选择图片文件夹",
+                           "特效选择",
+                           "特效:",
+                           "[ #0 ]",
+                           "特效切换",
+                           "顺序",
+                           "随机",
+                           "固定",
+                           "过程控制",
+                           "自动",
+                           "步骤 (%):",
+                           "间隔 (ms):",
+                           "保持准确定时",
+                           "使用独立线程",
+                           "手动",
+                           "布局",
+                           " 图片位置",
+                           "居中",
+                           "拉伸/收缩",
+                           "保持长宽比",
+                           "背景",
+                           "方式:",
+                           "无",
+                           "瓦片",
+                           "拉伸",
+                           "修改背景...",
+                           "边框",
+                           "宽度:",
+                           "修改颜色...",
+                           "图片",
+                           "选择图片文件夹...",
+                           "Over Draw Images (same size only)",
+                           "展示间隔:",
+                           "[ 1.0 秒 ]",
+                           "鸣谢"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(MainFormTest, DroppedFolderOrPictureIsShown) {
+  TPictureFolder first({"a.png", "b.png"});
+  TPictureFolder second({"c.png", "d.png", "e.png"});
+  TMainForm form({first.Path()});
+  auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    const bool accepted = enter.isAccepted();
+    if (accepted) {
+      QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(&form, &dropped);
+    }
+    return accepted;
+  };
+  EXPECT_TRUE(drop({QUrl::fromLocalFile(second.Path())}));
+  EXPECT_EQ(form.Folder(), second.Path());
+  EXPECT_EQ(form.FileNames().size(), 3);
+
+  // A picture: its folder, that picture next; in the same folder too.
+  EXPECT_TRUE(drop({QUrl::fromLocalFile(first.Path(QStringLiteral("b.png")))}));
+  EXPECT_EQ(form.Folder(), first.Path());
+  EXPECT_EQ(form.NextName(), QStringLiteral("b.png"));
+  EXPECT_TRUE(drop({QUrl::fromLocalFile(first.Path(QStringLiteral("a.png")))}));
+  EXPECT_EQ(form.NextName(), QStringLiteral("a.png"));
+
+  // Nothing that is no local path is taken.
+  EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/x.png"))}));
+  EXPECT_FALSE(drop({QUrl::fromLocalFile(QStringLiteral("/no/such/folder"))}));
+  EXPECT_EQ(form.Folder(), first.Path());
+  EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, PictureArgumentOpensItsFolderWithThatPictureFirst) {
+  TPictureFolder folder({"a.png", "b.png", "c.png", "d.png"});
+  for (const char* name : {"a.png", "c.png", "d.png"}) {
+    TMainForm form({folder.Path(QLatin1String(name))});
+    EXPECT_EQ(form.Folder(), folder.Path());
+    EXPECT_EQ(form.NextName(), QLatin1String(name));
+    EXPECT_EQ(form.FileNames().size(), 4);
+    EXPECT_TRUE(form.Timer->isActive());
+    form.ShowNextPicture();
+    EXPECT_EQ(form.CurrentName(), QLatin1String(name));
+    WaitIdle(form);
+  }
+  EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, DisplayIntervalSpinBoxReachesAnHourWithTheSliderInStep) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_DOUBLE_EQ(form.edtDisplayInterval->value(), 1.0);
+  struct Case {
+    double Seconds;
+    int Interval, Slider;
+    const char* Label;
+  } const cases[] = {
+      {0.5, 500, 500, "[ 0.5 秒 ]"},
+      {2.5, 2500, 2500, "[ 2.5 秒 ]"},
+      {9.5, 9500, 9500, "[ 9.5 秒 ]"},
+      {60.0, 60000, 9500, "[ 60.0 秒 ]"},
+      {3600.0, 3600000, 9500, "[ 3600.0 秒 ]"},
+      {5000.0, 3600000, 9500, "[ 3600.0 秒 ]"},  // the spin box's end
+      {0.1, 500, 500, "[ 0.5 秒 ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Seconds);
+    form.edtDisplayInterval->setValue(c.Seconds);
+    EXPECT_EQ(form.Timer->interval(), c.Interval);
+    EXPECT_EQ(form.tbDisplayInterval->value(), c.Slider);
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
+  }
+  // The track bar moves the spin box.
+  form.tbDisplayInterval->setValue(3000);
+  EXPECT_DOUBLE_EQ(form.edtDisplayInterval->value(), 3.0);
+  EXPECT_EQ(form.Timer->interval(), 3000);
+
+  TOptions o;
+  o.Path = folder.Path();
+  o.IntervalMs = 1800000;
+  TMainForm fromOption(o, nullptr);
+  EXPECT_EQ(fromOption.Timer->interval(), 1800000);
+  EXPECT_DOUBLE_EQ(fromOption.edtDisplayInterval->value(), 1800.0);
+  EXPECT_EQ(fromOption.tbDisplayInterval->value(), 9500);
+}
+
+TEST_F(MainFormTest, FullScreenShowsBlackOnlyWhenChosen) {
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  TFadrix& f = form.Fadrix();
+  EXPECT_FALSE(form.ckFullScreenBlack->isChecked());
+  form.ShowFullScreen(true);
+  EXPECT_EQ(f.Color(), clYellow);  // the control's Color by default
+  form.ShowFullScreen(false);
+
+  form.ckFullScreenBlack->setChecked(true);
+  EXPECT_EQ(f.Color(), clYellow);  // in the window nothing changes
+  form.ShowFullScreen(true);
+  EXPECT_EQ(f.Color(), clBlack);
+  form.ckFullScreenBlack->setChecked(false);  // takes effect at once
+  EXPECT_EQ(f.Color(), clYellow);
+  form.ckFullScreenBlack->setChecked(true);
+  EXPECT_EQ(f.Color(), clBlack);
+  form.ShowFullScreen(false);
+  EXPECT_EQ(f.Color(), clYellow);
+}
+
+TEST_F(MainFormTest, FullScreenOptionAndKey) {
+  TPictureFolder folder({"a.png"});
+  TOptions o;
+  o.Path = folder.Path();
+  o.FullScreen = true;
+  TMainForm form(o, nullptr);
+  EXPECT_EQ(form.Fadrix().Align(), alClient);  // once the window runs
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.Fadrix().Align() == alNone; }, 5000));
+  QTest::keyClick(&form.FadrixWindow(), Qt::Key_F11);
+  EXPECT_EQ(form.Fadrix().Align(), alClient);
+  QTest::keyClick(&form, Qt::Key_F11);
+  EXPECT_EQ(form.Fadrix().Align(), alNone);
+  QTest::keyClick(&form.FadrixWindow(), Qt::Key_Escape);
+  EXPECT_EQ(form.Fadrix().Align(), alClient);
+}
+
+TEST_F(MainFormTest, StyleOptionsChooseTheEffectAndItsSwitching) {
+  TPictureFolder folder({"a.png"});
+  struct Case {
+    std::optional<int> Style;
+    TStyleOrder Order;
+    int Expected;
+  } const cases[] = {
+      {52, TStyleOrder::soFixed, 52},
+      {std::nullopt, TStyleOrder::soRandom, 0},
+      {std::nullopt, TStyleOrder::soInOrder, 0},
+  };
+  for (const Case& c : cases) {
+    TOptions o;
+    o.Path = folder.Path();
+    o.Style = c.Style;
+    o.StyleOrder = c.Order;
+    TMainForm form(o, nullptr);
+    EXPECT_EQ(form.Fadrix().Style(), c.Expected);
+    EXPECT_EQ(form.rgStyleControlItems->checkedId(), int(c.Order));
+    if (c.Order == TStyleOrder::soFixed) {
+      form.ShowNextPicture();
+      EXPECT_EQ(form.Fadrix().Style(), c.Expected);
+      WaitIdle(form);
+    }
+  }
 }
 
 }  // namespace

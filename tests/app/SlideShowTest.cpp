@@ -232,3 +232,47 @@ TEST_F(SlideShowTest, TimerRunsOnlyWhenIdleAutomaticAndNotEmpty) {
 
 }  // namespace
 }  // namespace fadrix::app
+
+namespace fadrix::app {
+namespace {
+
+TEST_F(SlideShowTest, PictureAskedForComesFirstOnceAndOnlyWhenListed) {
+  TFolder folder({"a.png", "b.png", "c.png", "notes.txt"});
+  struct Case {
+    const char* First;
+    const char* Next;  // empty: any drawn one
+  } const cases[] = {
+      {"c.png", "c.png"},
+      {"a.png", "a.png"},
+      {"notes.txt", ""},  // not one of the show's pictures
+      {"gone.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.First);
+    TSlideShow show(Filters, [](const QString&) {});
+    show.OpenFolder(folder.Path(), QLatin1String(c.First));
+    if (*c.Next) {
+      EXPECT_EQ(show.NextName(), QLatin1String(c.Next));
+    }
+    EXPECT_TRUE(show.FileNames().contains(show.NextName()));
+  }
+
+  // Broken, it is left out like any other and another one comes.
+  Broken = {QStringLiteral("b.png")};
+  Show.OpenFolder(folder.Path(), QStringLiteral("b.png"));
+  EXPECT_EQ(Loaded.first(), folder.Path(QStringLiteral("b.png")));
+  EXPECT_FALSE(Show.FileNames().contains(QStringLiteral("b.png")));
+  EXPECT_FALSE(Show.NextName().isEmpty());
+
+  // The same folder again: only the picture asked for changes, once.
+  Show.OpenFolder(folder.Path(), QStringLiteral("c.png"));
+  EXPECT_EQ(Show.NextName(), QStringLiteral("c.png"));
+  Show.Advance();
+  for (int i = 0; i < 5; ++i) {
+    Show.PrepareNextPicture();
+    EXPECT_EQ(Show.NextName(), QStringLiteral("a.png"));  // never the one shown
+  }
+}
+
+}  // namespace
+}  // namespace fadrix::app

@@ -91,6 +91,30 @@ TEST_F(RunMode, OutDirHoldsOneFileAFrameAndTheLastAsFinal) {
   EXPECT_EQ(Bytes(frames / "final.png"), Bytes(frames / "frame-0003.png"));
 }
 
+// One line per frame shown, timed and threaded alike: due no later than
+// shown, costs that are not negative, and a closing count.
+TEST_F(RunMode, FrameLogHasALineForEveryFrameShown) {
+  for (const char* mode : {"", "--inline"}) {
+    SCOPED_TRACE(*mode ? mode : "timed");
+    ASSERT_EQ(Render(std::string("--new new.png --style 1 --step 25 --delay 2 --frame-log log.txt ") + mode), 0);
+    std::ifstream in(Dir / "log.txt");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "# scheduled_ms shown_ms compose_ms present_ms");
+    int frames = 0;
+    while (std::getline(in, line) && line[0] != '#') {
+      double scheduled, shown, compose, present;
+      ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf %lf", &scheduled, &shown, &compose, &present), 4) << line;
+      EXPECT_LE(scheduled, shown) << line;
+      EXPECT_GE(compose, 0) << line;
+      EXPECT_GE(present, 0) << line;
+      ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(line, "# 4 frames shown, 0 drawn over before they were shown");
+  }
+}
+
 TEST_F(RunMode, FitStartsFromTheScreenAndEndsOnThePictureAlone) {
   TBitmap tall(14, 26);
   test::FillPattern(tall);
@@ -125,6 +149,8 @@ TEST_F(RunMode, BadCommandLinesAndFiles) {
       {"--new missing.png --trace", 1},
       {"--new new.png --old missing.png --trace", 1},
       {"--new new.png --bg missing.png --trace", 1},
+      {"--new new.png --frame-log", 2},
+      {"--new new.png --frame-log no/such/folder/log.txt", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Render(c.Args), c.Status) << c.Args;
 }

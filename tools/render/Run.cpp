@@ -10,6 +10,7 @@
 #include "ImageIO.h"
 #include "Options.h"
 #include "control/Fadrix.h"
+#include "control/FrameLog.h"
 #include "control/HeadlessWindow.h"
 
 namespace fadrix::tools {
@@ -95,6 +96,7 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else if (o == "--old") job.Old = a.Value(o);
     else if (o == "--out-dir") job.OutDir = a.Value(o);
     else if (o == "--trace") job.Trace = true;
+    else if (o == "--frame-log") job.FrameLog = a.Value(o);
     else if (o == "--style") job.Style = ParseInt(o, a.Value(o), 0, EffectCount);
     else if (o == "--step") job.Step = ParseInt(o, a.Value(o), 0, 65535);
     else if (o == "--delay") job.Delay = ParseInt(o, a.Value(o), 0, 65535);
@@ -114,7 +116,9 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
     else throw EUsageError("unknown option " + o + " for --run");
   }
   if (job.New.empty()) throw EUsageError("--run needs --new");
-  if (job.OutDir.empty() == !job.Trace) throw EUsageError("--run needs either --out-dir DIR or --trace");
+  if (!job.OutDir.empty() && job.Trace) throw EUsageError("--run needs either --out-dir DIR or --trace");
+  if (job.OutDir.empty() && !job.Trace && job.FrameLog.empty())
+    throw EUsageError("--run needs --out-dir DIR, --trace or --frame-log FILE");
   return job;
 }
 
@@ -130,6 +134,14 @@ int RunTransition(const TRunJob& job) {
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir))
       throw EFileError("cannot write to '" + job.OutDir + "': " + (ec ? ec.message() : "not a folder"));
+  }
+  std::optional<TFrameLog> log;
+  if (!job.FrameLog.empty()) {
+    try {
+      log.emplace(job.FrameLog);
+    } catch (const EFadrixError& e) {
+      throw EFileError(e.what());
+    }
   }
   const int w = job.ClientW ? job.ClientW : pic.Width();
   const int h = job.ClientH ? job.ClientH : pic.Height();
@@ -167,7 +179,17 @@ int RunTransition(const TRunJob& job) {
 
   TFrameQueue frames;
   window.OnPresent = [&](const TRect&, THeadlessWindow::TPresentKind kind) {
-    if (kind == THeadlessWindow::pkFrame && !dir.empty()) frames.Push(window.Surface());
+    if (kind != THeadlessWindow::pkFrame) return;
+    // Here the frame is on this window's "screen"; keeping a copy of it is
+    // the host's part of presenting it.
+    const auto drawn = TFrameClock::now();
+    if (log) log->Drawn(f.FrameTimes(), drawn);
+    if (log) log->Taken();
+    if (!dir.empty()) frames.Push(window.Surface());
+    if (log) {
+      const auto shown = TFrameClock::now();
+      log->Shown(shown, shown - drawn);
+    }
   };
   auto say = [&](const std::string& line) {
     if (job.Trace) std::cout << line << '\n';

@@ -10,7 +10,7 @@
 namespace fadrix::tools {
 
 struct TRunJob {
-  std::string New, Old, OutDir, Bg;
+  std::string New, Old, OutDir, Bg, FrameLog;
   bool Trace = false;
   int Style = 51;
   int Step = 4;
