@@ -106,7 +106,9 @@ class TGalleryGrid : public QWidget {
         p.setPen(QPen(palette().highlight(), 3));
         p.drawRect(thumb.adjusted(1, 1, -2, -2));
       }
-      if (i == Cursor && hasFocus()) {
+      // The cursor shows also while typing in the filter, whose arrow keys
+      // move it.
+      if (i == Cursor) {
         p.setPen(QPen(palette().text(), 1, Qt::DashLine));
         p.drawRect(cell.adjusted(-3, -3, 2, 2));
       }

@@ -1,6 +1,8 @@
 #include "app/GalleryFrames.h"
 
 #include <QPainter>
+#include <pthread.h>
+#include <sched.h>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -160,6 +162,10 @@ void TGalleryWorker::Run() {
   using TClock = std::chrono::steady_clock;
   // The gallery's effects draw from this seed, never from the show's.
   TThreadRandom ownRandom(0x6A11E7u);
+  // A preview gives way to the show: the thread runs only on a core that
+  // has nothing else to do, so the timer thread's frames never wait for it.
+  const sched_param idle{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
   TGalleryFrames frames;
   std::vector<QImage> images(EffectCount + 1);
   std::vector<int> styles;

@@ -7,7 +7,7 @@
 //
 // TGalleryWorker runs that on a thread of its own at a steady rate
 // (GalleryFramePeriod), every thumbnail looping its transition 0 .. 100 and
-// resting at the new picture. It loads the two pictures itself, so a large
+// resting at the new picture, at a lower priority than the show's threads. It loads the two pictures itself, so a large
 // or broken file never holds up the interface thread; a picture that cannot
 // be loaded is replaced by a sample picture. The thread draws from a random
 // seed of its own (TThreadRandom): the show's sequence of pictures and styles

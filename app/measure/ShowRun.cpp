@@ -1,14 +1,16 @@
 // Runs the slideshow full screen for a while with a frame log, for measuring
 // how frames reach the screen.
 //
-//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] FOLDER
+//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--gallery] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
-// (default 16), the shortest display interval, and goes full screen at once.
+// (default 16), the shortest display interval, and goes full screen at once;
+// with --gallery the effect gallery is opened first and plays beside it.
 // At the end the process's CPU time per frame shown goes to standard output.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSlider>
 #include <QTimer>
@@ -30,7 +32,8 @@ double CpuSeconds() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] FOLDER\n");
+  std::fprintf(stderr,
+               "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--gallery] FOLDER\n");
   return 2;
 }
 
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
   QStringList args = QApplication::arguments().mid(1);
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
+  bool gallery = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -49,6 +53,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--seconds") && hasValue) seconds = args[++i].toInt();
     else if (a == QLatin1String("--step") && hasValue) step = args[++i].toInt();
     else if (a == QLatin1String("--delay") && hasValue) delay = args[++i].toInt();
+    else if (a == QLatin1String("--gallery")) gallery = true;
     else if (folder.isEmpty() && !a.startsWith(QLatin1String("--"))) folder = a;
     else return Usage();
   }
@@ -60,6 +65,7 @@ int main(int argc, char** argv) {
   form.tbDisplayInterval->setValue(form.tbDisplayInterval->minimum());
   form.FadrixWindow().SetFrameLog(frameLog);
   form.show();
+  if (gallery) form.btnStyleGallery->click();
   form.ShowFullScreen(true);
   const double cpu0 = CpuSeconds();
   QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);

@@ -1,10 +1,12 @@
 // The gallery window on Qt's offscreen platform: filter, keys, pausing.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "app/EffectGallery.h"
+#include "app/Language.h"
 #include "effects/Effect.h"
 
 namespace fadrix::app {
@@ -132,6 +134,32 @@ TEST_F(EffectGalleryTest, ComposesTheCellsInView) {
   EXPECT_FALSE(f.Images[1].isNull());
   EXPECT_TRUE(f.Images[EffectCount].isNull()) << "the last row is out of view";
   EXPECT_EQ(f.Images[1].width(), Gallery.CellRect(1).width()) << "one thumbnail pixel a screen pixel";
+}
+
+// Every visible text of the gallery, Chinese by default, English with the
+// English translation.
+QStringList GalleryTexts(const TEffectGallery& g) {
+  QStringList texts{g.windowTitle(), g.Filter()->placeholderText()};
+  for (const QLabel* l : g.findChildren<QLabel*>()) texts << l->text();
+  return texts;
+}
+
+TEST(EffectGalleryLanguage, TextsComeInChineseAndEnglish) {
+  {
+    TEffectGallery g;
+    EXPECT_EQ(GalleryTexts(g), (QStringList{QStringLiteral("全部特效"), QStringLiteral("按名称或编号筛选"),
+                                            QStringLiteral("176 / 176 个特效"),
+                                            QStringLiteral("单击选用特效，双击选用并关闭")}));
+  }
+  InstallLanguage(TLanguage::lgEnglish);
+  {
+    TEffectGallery g;
+    EXPECT_EQ(GalleryTexts(g),
+              (QStringList{QStringLiteral("All effects"), QStringLiteral("Filter by name or number"),
+                           QStringLiteral("176 / 176 effects"),
+                           QStringLiteral("Click to use an effect, double-click to use it and close")}));
+  }
+  InstallLanguage(TLanguage::lgChinese);
 }
 
 }  // namespace
