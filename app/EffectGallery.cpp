@@ -33,7 +33,6 @@ class TGalleryGrid : public QWidget {
  public:
   explicit TGalleryGrid(TEffectGallery& gallery) : QWidget(nullptr), FGallery(gallery) {
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
   }
 
   std::vector<int> Shown;

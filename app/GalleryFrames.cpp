@@ -1,10 +1,8 @@
 #include "app/GalleryFrames.h"
 
-#include <QPainter>
 #include <pthread.h>
 #include <sched.h>
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "app/Picture.h"
