@@ -152,7 +152,7 @@ class TGalleryGrid : public QWidget {
   int FLabelHeight = 30;
 };
 
-TEffectGallery::TEffectGallery(QWidget* parent) : QWidget(parent, Qt::Window) {
+TEffectGallery::TEffectGallery(QWidget* parent, TGalleryPriority priority) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("EffectGallery"));
   setWindowTitle(tr("全部特效"));
   auto* layout = new QVBoxLayout(this);
@@ -193,7 +193,7 @@ TEffectGallery::TEffectGallery(QWidget* parent) : QWidget(parent, Qt::Window) {
           FGrid->update();
         },
         Qt::QueuedConnection);
-  });
+  }, priority);
   if (parent) setFont(parent->font());
   ApplyFilter();
   resize(1000, 700);

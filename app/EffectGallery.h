@@ -35,7 +35,7 @@ class TEffectGallery : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TEffectGallery(QWidget* parent = nullptr);
+  explicit TEffectGallery(QWidget* parent = nullptr, TGalleryPriority priority = gpIdle);
   ~TEffectGallery() override;
 
   // The two ends of every thumbnail (empty: a sample picture).

@@ -76,8 +76,8 @@ void TGalleryFrames::Compose(int progress, const std::vector<int>& styles, std::
 
 // ---------------------------------------------------------------- TGalleryWorker
 
-TGalleryWorker::TGalleryWorker(std::function<void()> onFrame)
-    : FOnFrame(std::move(onFrame)), FThread([this] { Run(); }) {}
+TGalleryWorker::TGalleryWorker(std::function<void()> onFrame, TGalleryPriority priority)
+    : FOnFrame(std::move(onFrame)), FPriority(priority), FThread([this] { Run(); }) {}
 
 TGalleryWorker::~TGalleryWorker() {
   {
@@ -160,10 +160,11 @@ void TGalleryWorker::Run() {
   using TClock = std::chrono::steady_clock;
   // The gallery's effects draw from this seed, never from the show's.
   TThreadRandom ownRandom(0x6A11E7u);
-  // A preview gives way to the show: the thread runs only on a core that
-  // has nothing else to do, so the timer thread's frames never wait for it.
-  const sched_param idle{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+  // A preview gives way to the show.
+  if (FPriority == gpIdle) {
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+  }
   TGalleryFrames frames;
   std::vector<QImage> images(EffectCount + 1);
   std::vector<int> styles;

@@ -7,7 +7,7 @@
 //
 // TGalleryWorker runs that on a thread of its own at a steady rate
 // (GalleryFramePeriod), every thumbnail looping its transition 0 .. 100 and
-// resting at the new picture, at a lower priority than the show's threads. It loads the two pictures itself, so a large
+// resting at the new picture, at idle priority (TGalleryPriority). It loads the two pictures itself, so a large
 // or broken file never holds up the interface thread; a picture that cannot
 // be loaded is replaced by a sample picture. The thread draws from a random
 // seed of its own (TThreadRandom): the show's sequence of pictures and styles
@@ -59,10 +59,16 @@ class TGalleryFrames {
   TBitmap FOld, FNew, FMedia;
 };
 
+// gpIdle: the worker runs only on a core that has nothing else to do, so
+// the show's timer thread never waits for it (a busy machine may hold the
+// gallery still). gpNormal: the ordinary priority, for tests on a loaded
+// machine.
+enum TGalleryPriority { gpIdle, gpNormal };
+
 class TGalleryWorker {
  public:
   // `onFrame` is called on the worker's thread after each frame.
-  explicit TGalleryWorker(std::function<void()> onFrame = {});
+  explicit TGalleryWorker(std::function<void()> onFrame = {}, TGalleryPriority priority = gpIdle);
   // Stops the thread, waiting for a frame or a load in progress.
   ~TGalleryWorker();
   TGalleryWorker(const TGalleryWorker&) = delete;
@@ -95,6 +101,7 @@ class TGalleryWorker {
   void Load(QString oldPath, QString newPath, std::uint64_t generation);
 
   const std::function<void()> FOnFrame;
+  const TGalleryPriority FPriority;
 
   mutable std::mutex FMutex;
   std::condition_variable FWake;

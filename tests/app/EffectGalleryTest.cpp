@@ -36,7 +36,7 @@ class EffectGalleryTest : public ::testing::Test {
     Gallery.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gallery));
   }
-  TEffectGallery Gallery;
+  TEffectGallery Gallery{nullptr, gpNormal};  // a loaded machine must not hold it still
   std::vector<int> Picks;
 };
 

@@ -1,5 +1,6 @@
 // The gallery's worker, without a window: its cycle, its pauses, and its
-// random numbers kept apart from the show's.
+// random numbers kept apart from the show's. At normal priority, so that a
+// loaded machine cannot hold it still.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -33,7 +34,7 @@ bool WaitFrames(const TGalleryWorker& w, std::int64_t count) {
 // Every style's frame lies between the two pictures: at 0 the old one, at
 // 100 the new one; only the asked-for styles are made.
 TEST(GalleryWorker, ComposesTheStylesAskedForAtThumbnailSize) {
-  TGalleryWorker w;
+  TGalleryWorker w({}, gpNormal);
   w.SetPictures(Solid(Qt::blue), Solid(Qt::red));
   w.SetThumbnailSize({40, 30});
   w.SetStyles({1, 52, 169, 176});
@@ -50,7 +51,7 @@ TEST(GalleryWorker, ComposesTheStylesAskedForAtThumbnailSize) {
 }
 
 TEST(GalleryWorker, MakesNothingWhilePausedAndGoesOnAfterwards) {
-  TGalleryWorker w;
+  TGalleryWorker w({}, gpNormal);
   w.SetPictures(Solid(Qt::blue), Solid(Qt::red));
   w.SetStyles({119});
   QTest::qWait(3 * int(GalleryFramePeriod.count()));
@@ -71,7 +72,7 @@ TEST(GalleryWorker, MakesNothingWhilePausedAndGoesOnAfterwards) {
 TEST(GalleryWorker, LeavesTheSharedRandomSequenceAlone) {
   SetRandSeed(12345);
   {
-    TGalleryWorker w;
+    TGalleryWorker w({}, gpNormal);
     w.SetPictures(Solid(Qt::blue, {160, 120}), Solid(Qt::red, {160, 120}));
     std::vector<int> styles;
     for (int s = 65; s <= 128; ++s) styles.push_back(s);
@@ -87,7 +88,7 @@ TEST(GalleryWorker, LeavesTheSharedRandomSequenceAlone) {
 TEST(GalleryWorker, ShowsThePictureFiles) {
   const QString dir = QStringLiteral(FADRIX_PHOTOS_DIR "/");
   for (const char* name : {"Flower.ico", "Tiles.bmp", "House.wmf", "Kite.emf", "Waves.png"}) {
-    TGalleryWorker w;
+    TGalleryWorker w({}, gpNormal);
     w.SetPictureFiles(dir + QString::fromLatin1(name), dir + QStringLiteral("Sunrise.jpg"));
     w.SetStyles({1});
     w.SetRunning(true);
@@ -100,7 +101,7 @@ TEST(GalleryWorker, ShowsThePictureFiles) {
 
 // A picture that cannot be read is replaced by a sample picture.
 TEST(GalleryWorker, UnreadableFilesGiveTheSamples) {
-  TGalleryWorker w;
+  TGalleryWorker w({}, gpNormal);
   w.SetPictureFiles(QStringLiteral("/nonexistent/a.png"), QString());
   w.SetStyles({1});
   w.SetRunning(true);
