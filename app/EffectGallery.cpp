@@ -1,11 +1,14 @@
 #include "app/EffectGallery.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStaticText>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
@@ -35,6 +38,10 @@ class TGalleryGrid : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
   }
 
+  // Posted by the worker's thread when a frame is ready.
+  static constexpr QEvent::Type FrameEvent = QEvent::Type(QEvent::User + 0x6A1);
+  std::atomic<bool> FramePending{false};
+
   std::vector<int> Shown;
   int Cursor = 0;  // index into Shown
   int Current = 0;  // the show's style
@@ -49,6 +56,26 @@ class TGalleryGrid : public QWidget {
     FLabelHeight = 2 * fontMetrics().lineSpacing() + 2;
     const int rows = (int(Shown.size()) + FColumns - 1) / FColumns;
     setFixedSize(std::max(width, 1), gap + rows * (CellHeight() + gap));
+  }
+  // "52  Expand out from centre", wrapped and centred in `width`; laid out
+  // once per width.
+  const QStaticText& Caption(int style, int width) {
+    if (width != FCaptionWidth || font() != FCaptionFont) {
+      FCaptions.assign(EffectCount + 1, QStaticText());
+      FCaptionWidth = width;
+      FCaptionFont = font();
+    }
+    QStaticText& t = FCaptions[std::size_t(style)];
+    if (t.text().isEmpty()) {
+      t.setText(QStringLiteral("%1  %2").arg(style).arg(QString::fromUtf8(EffectTable[style].Name)));
+      t.setTextFormat(Qt::PlainText);
+      t.setTextWidth(width);
+      QTextOption o(Qt::AlignHCenter);
+      o.setWrapMode(QTextOption::WordWrap);
+      t.setTextOption(o);
+      t.prepare(QTransform(), font());
+    }
+    return t;
   }
   int Columns() const { return FColumns; }
   QSize ThumbnailSize() const { return FThumb; }
@@ -81,43 +108,65 @@ class TGalleryGrid : public QWidget {
     update();
   }
 
+ public:
+  // A new frame repaints the thumbnails in view, not their captions.
+  void UpdateThumbnails() {
+    const QRect view = visibleRegion().boundingRect();
+    QRegion dirty;
+    for (int i = 0; i < int(Shown.size()); ++i) {
+      const QRect thumb(CellAt(i).topLeft(), FThumb);
+      if (thumb.intersects(view)) dirty += thumb;
+    }
+    update(dirty);
+  }
+
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() != FrameEvent) return QWidget::event(e);
+    FramePending = false;
+    Frame = FGallery.FWorker->LatestFrame();
+    UpdateThumbnails();
+    return true;
+  }
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
+    const QRegion& region = e->region();
     p.fillRect(e->rect(), palette().base());
     const qreal dpr = devicePixelRatioF();
     // Moved to a screen of another resolution: thumbnails at its pixels.
     FGallery.FWorker->SetThumbnailSize(FThumb * dpr);
     for (int i = 0; i < int(Shown.size()); ++i) {
-      const QRect cell = CellAt(i);
-      if (!cell.intersects(e->rect())) continue;
+      const QRect cell = CellAt(i), around = cell.adjusted(-3, -3, 3, 3);
+      if (!region.intersects(around)) continue;
       const int style = Shown[std::size_t(i)];
       const QRect thumb(cell.topLeft(), FThumb);
-      const QImage& image = std::size_t(style) < Frame.Images.size() ? Frame.Images[std::size_t(style)] : QImage();
-      if (!image.isNull()) {
-        QImage shown = image;
-        shown.setDevicePixelRatio(dpr);
-        p.drawImage(thumb, shown);
-      } else {
-        p.fillRect(thumb, palette().mid());
-      }
-      if (style == Current) {
-        p.setPen(QPen(palette().highlight(), 3));
-        p.drawRect(thumb.adjusted(1, 1, -2, -2));
+      if (region.intersects(thumb)) {
+        const QImage& image =
+            std::size_t(style) < Frame.Images.size() ? Frame.Images[std::size_t(style)] : QImage();
+        if (!image.isNull()) {
+          QImage shown = image;
+          shown.setDevicePixelRatio(dpr);
+          p.drawImage(thumb, shown);
+        } else {
+          p.fillRect(thumb, palette().mid());
+        }
+        if (style == Current) {
+          p.setPen(QPen(palette().highlight(), 3));
+          p.drawRect(thumb.adjusted(1, 1, -2, -2));
+        }
       }
       // The cursor shows also while typing in the filter, whose arrow keys
       // move it.
       if (i == Cursor) {
         p.setPen(QPen(palette().text(), 1, Qt::DashLine));
-        p.drawRect(cell.adjusted(-3, -3, 2, 2));
+        p.drawRect(around.adjusted(0, 0, -1, -1));
       }
       const QRect label(cell.left(), thumb.bottom() + 2, cell.width(), FLabelHeight - 2);
-      const QString text =
-          QStringLiteral("%1  %2").arg(style).arg(QString::fromUtf8(EffectTable[style].Name));
+      if (!region.intersects(label)) continue;
       p.setPen(style == Current ? palette().highlight().color() : palette().text().color());
       p.save();
-      p.setClipRect(label);
-      p.drawText(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+      p.setClipRect(label, Qt::IntersectClip);
+      p.drawStaticText(label.topLeft(), Caption(style, label.width()));
       p.restore();
     }
   }
@@ -150,6 +199,9 @@ class TGalleryGrid : public QWidget {
   int FColumns = 1;
   QSize FThumb{160, 120};
   int FLabelHeight = 30;
+  std::vector<QStaticText> FCaptions;
+  int FCaptionWidth = -1;
+  QFont FCaptionFont;
 };
 
 TEffectGallery::TEffectGallery(QWidget* parent, TGalleryPriority priority) : QWidget(parent, Qt::Window) {
@@ -181,18 +233,11 @@ TEffectGallery::TEffectGallery(QWidget* parent, TGalleryPriority priority) : QWi
   connect(FFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
 
   // Frames arrive on the worker's thread; the grid takes the latest one on
-  // the interface thread, once however many came meanwhile.
-  auto pending = std::make_shared<std::atomic<bool>>(false);
-  FWorker = std::make_unique<TGalleryWorker>([this, pending] {
-    if (pending->exchange(true)) return;
-    QMetaObject::invokeMethod(
-        FGrid,
-        [this, pending] {
-          pending->store(false);
-          FGrid->Frame = FWorker->LatestFrame();
-          FGrid->update();
-        },
-        Qt::QueuedConnection);
+  // the interface thread, once however many came meanwhile, and after the
+  // events already waiting there (the show's frames among them).
+  FWorker = std::make_unique<TGalleryWorker>([this] {
+    if (FGrid->FramePending.exchange(true)) return;
+    QCoreApplication::postEvent(FGrid, new QEvent(TGalleryGrid::FrameEvent), Qt::LowEventPriority);
   }, priority);
   if (parent) setFont(parent->font());
   ApplyFilter();
