@@ -10,7 +10,6 @@
 #include <QThread>
 #include <QTimer>
 #include <cmath>
-#include <pixman.h>
 
 #include "app/ErrorReport.h"
 #include "app/Picture.h"
@@ -158,39 +157,11 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       // byte opaque, as the store's format wants it.
       const QRect at = QRect(r.Left, r.Top, r.Width(), r.Height()).translated(offset) & store->rect();
       for (const QRect& d : storeClip.isEmpty() ? QRegion(at) : storeClip.intersected(at))
-        CopyOpaque(surfaceBitmap, d.topLeft() - offset, *store, d);
+        qt::CopyBitmapToImage(surfaceBitmap, d.topLeft() - offset, *store, d);
       continue;
     }
-    QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      const auto* src = reinterpret_cast<const std::uint32_t*>(surfaceBitmap.ScanLine(y)) + r.Left;
-      auto* dst = reinterpret_cast<QRgb*>(part.scanLine(y - r.Top));
-      for (int x = 0; x < r.Width(); ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    painter.drawImage(QPoint(r.Left, r.Top), part);
+    painter.drawImage(QPoint(r.Left, r.Top), ImageFromBitmap(surfaceBitmap, r));
   }
-}
-
-namespace {
-
-struct TPixmanUnref {
-  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
-};
-using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
-
-}  // namespace
-
-// pixman walks the bitmap's bottom-up rows by a negative stride and sets the
-// fourth byte in the same pass (its SIMD "x888 to 8888" copy).
-void TFadrixWindow::CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
-  auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
-  TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
-  // constBits: no detach, the pixels stay the ones the store shows.
-  auto* toBits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(to.constBits()));
-  TPixmanImage dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.width(), to.height(), toBits, int(to.bytesPerLine())));
-  if (!src || !dst) return;
-  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), source.x(), source.y(), 0, 0, dest.x(),
-                           dest.y(), dest.width(), dest.height());
 }
 
 // The raster backing store a paint event draws into, when the surface's
@@ -320,6 +291,18 @@ void TFadrixWindow::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- properties
 
-void TFadrixWindow::HintChanged() { setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString()); }
+void TFadrixWindow::SetHintFooter(const QString& value) {
+  FHintFooter = value;
+  HintChanged();
+}
+
+void TFadrixWindow::HintChanged() {
+  QString tip;
+  if (ShowHint()) {
+    tip = QString::fromStdString(Hint());
+    if (!FHintFooter.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + FHintFooter;
+  }
+  setToolTip(tip);
+}
 
 }  // namespace fadrix::app

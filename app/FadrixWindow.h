@@ -55,6 +55,9 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
 
+  // Lines shown under the control's hint while it shows one (the keys).
+  void SetHintFooter(const QString& value);
+
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
 
@@ -90,13 +93,13 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
   static QImage* WritableStore(QPainter& painter);
-  static void CopyOpaque(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
 
   std::atomic<bool> FDestroying{false};
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
+  QString FHintFooter;
 
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted

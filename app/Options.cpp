@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "app/Keys.h"
+
 namespace fadrix::app {
 
 namespace {
@@ -190,7 +192,9 @@ TLanguage TCommandLine::Language() const { return FOptions.Language.value_or(Sys
 QString TCommandLine::HelpText() const {
   QCommandLineParser parser;
   AddOptions(parser);
-  return parser.helpText();
+  QString keys = KeyHelpText();
+  keys.replace(QLatin1Char('\n'), QStringLiteral("\n  "));
+  return parser.helpText() + QLatin1Char('\n') + tr("按键:") + QStringLiteral("\n  ") + keys + QLatin1Char('\n');
 }
 
 QString TCommandLine::VersionText() const {

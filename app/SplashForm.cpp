@@ -11,6 +11,7 @@
 #include "app/FadrixWindow.h"
 #include "app/Picture.h"
 #include "control/Fadrix.h"
+#include "effects/Effect.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
@@ -93,7 +94,7 @@ void TSplashForm::CaptureScreen() {
 void TSplashForm::FadrixProgress() {
   TFadrix& f = Fadrix();
   if (f.Progress() == 100 && !f.Reverse()) {
-    f.SetStyle(Random(176) + 1);
+    f.SetStyle(Random(EffectCount) + 1);
     f.SetReverse(true);
     QThread::msleep(HoldMs);
   }
@@ -108,7 +109,7 @@ std::unique_ptr<TSplashForm> ShowSplash(const QStringList& arguments, int holdMs
   splash->repaint();
   QCoreApplication::processEvents();
   SetRandSeed(std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-  splash->Fadrix().SetStyle(Random(176) + 1);
+  splash->Fadrix().SetStyle(Random(EffectCount) + 1);
   Guarded([&] { splash->Fadrix().Execute(); });
   QThread::msleep(afterMs);
   return splash;

@@ -14,6 +14,10 @@ namespace fadrix {
 class TFadrix;
 }
 
+namespace fadrix::qt {
+class TPictureGraphic;
+}
+
 namespace fadrix::app {
 
 class TFadrixWindow;
@@ -43,7 +47,7 @@ class TSplashForm : public QWidget {
   TFadrixWindow* FFadrixWindow;
 };
 
-class TPictureGraphic;
+using qt::TPictureGraphic;
 
 // The title picture, a progressive JPEG of 450 x 260 built into the program;
 // scale 2: the same title drawn at 900 x 520, for scaled screens.

@@ -8,7 +8,7 @@ convert -size 480x320 gradient:'#1e3c72'-'#2a5298' "$out/old.png"
 convert -size 480x320 plasma:'#f7971e'-'#ffd200' -seed 7 "$out/new.png"
 jobs=$out/jobs.txt
 : >"$jobs"
-for s in $(seq 1 176); do
+for s in $("$build/tools/fadrix-render" --list | cut -f1 | tail -n +2); do
   printf -- '--style %d --progress 50 --old %s --new %s --out %s/style-%03d.png\n' \
     "$s" "$out/old.png" "$out/new.png" "$out" "$s" >>"$jobs"
 done

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/Bitmap.h"
+#include "platform/MulDiv.h"
 #include "platform/Random.h"
 #include "platform/Region.h"
 

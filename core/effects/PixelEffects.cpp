@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Cpu.h"
+#include "platform/Random.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -139,72 +140,6 @@ TPixelateWindow PixelateWindow(int W, int H, int X, int Y, int Progress) {
   return w;
 }
 
-namespace {
-
-// The stretch of one Pixelate frame, on rows: the window of Source magnified
-// into the block (-2 * Left, -2 * Top, W + 4 * Left, H + 4 * Top) of Display,
-// each pixel taking the window pixel of the raster layer's stretch rule, and
-// keeping its own where that lies off the picture. Source may be Display.
-// Rows that take the same source row as the row drawn just before repeat it.
-void MagnifyWindow(TBitmap& Display, const TBitmap& Source, const TPixelateWindow& w, int W, int H) {
-  std::vector<int> xmap(static_cast<std::size_t>(W)), ymap(static_cast<std::size_t>(H));
-  detail::StretchAxisMap('x', w.Width, W + 4 * w.Left, 2 * w.Left, xmap);
-  detail::StretchAxisMap('y', w.Height, H + 4 * w.Top, 2 * w.Top, ymap);
-  // Both maps are monotonic: what lies off the picture is at the two ends.
-  auto inside = [](std::vector<int>& map, int origin, int size, int& first, int& last) {
-    for (int& m : map) m += origin;
-    first = 0;
-    last = size;
-    while (first < last && (map[std::size_t(first)] < 0 || map[std::size_t(first)] >= size)) ++first;
-    while (last > first && (map[std::size_t(last - 1)] < 0 || map[std::size_t(last - 1)] >= size)) --last;
-  };
-  int x0, x1, y0, y1;
-  inside(xmap, w.Left, W, x0, x1);
-  inside(ymap, w.Top, H, y0, y1);
-  if (x0 >= x1 || y0 >= y1) return;
-  const int n = x1 - x0;
-  const int* m = xmap.data() + x0;
-  const detail::TGatherRow gather = detail::GatherRowKernel();
-  auto draw = [&](int y, int previous, const std::uint32_t* source) {
-    std::uint32_t* out = Pixels(Display, y) + x0;
-    if (previous >= 0 && ymap[std::size_t(previous)] == ymap[std::size_t(y)])
-      std::memcpy(out, Pixels(Display, previous) + x0, std::size_t(n) * 4);
-    else
-      gather(out, source, m, n, W);
-  };
-  auto sourceRow = [&](int y) { return Pixels(Source, ymap[std::size_t(y)]); };
-  if (&Source != &Display) {
-    for (int y = y1 - 1; y >= y0; --y) draw(y, y + 1 < y1 ? y + 1 : -1, sourceRow(y));
-    return;
-  }
-  // Magnified about the centre, the rows above it read rows further down,
-  // those below it rows further up, and the few at the centre themselves.
-  // Top rows going down, then bottom rows going up, then the centre rows from
-  // a copy of themselves read nothing already written. Should the maps ever
-  // break that order, the raster layer reads from a copy.
-  int a = y0, b = y1;
-  while (a < b && ymap[std::size_t(a)] > a) ++a;
-  while (b > a && ymap[std::size_t(b - 1)] < b - 1) --b;
-  bool ordered = true;
-  for (int y = a; y < b; ++y) ordered &= ymap[std::size_t(y)] == y;
-  for (int y = b; y < y1; ++y) ordered &= ymap[std::size_t(y)] >= a;
-  if (!ordered) {
-    HDC d = Display.Canvas().Handle();
-    StretchBlt(d, -2 * w.Left, -2 * w.Top, W + 4 * w.Left, H + 4 * w.Top, d, w.Left, w.Top, w.Width, w.Height,
-               SRCCOPY);
-    return;
-  }
-  for (int y = y0; y < a; ++y) draw(y, y > y0 ? y - 1 : -1, sourceRow(y));
-  for (int y = y1 - 1; y >= b; --y) draw(y, y + 1 < y1 ? y + 1 : -1, sourceRow(y));
-  std::vector<std::uint32_t> line(static_cast<std::size_t>(W));
-  for (int y = a; y < b; ++y) {
-    std::memcpy(line.data(), Pixels(Display, y), std::size_t(W) * 4);
-    gather(Pixels(Display, y) + x0, line.data(), m, n, W);
-  }
-}
-
-}  // namespace
-
 void Pixelate(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress) {
   AssertFrame(Display, Image, W, H);
   if (W <= 0 || H <= 0) return;
@@ -215,15 +150,15 @@ void Pixelate(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y
     source = &Display;
   }
   // Destination and window share the centre; the destination reaches past
-  // every edge of the frame.
-  MagnifyWindow(Display, *source, w, W, H);
+  // every edge of the frame. Source may be Display: the raster layer reads
+  // the rows of the magnification in an order that overwrites none it reads.
+  StretchBlt(Display.Canvas().Handle(), -2 * w.Left, -2 * w.Top, W + 4 * w.Left, H + 4 * w.Top,
+             source->Canvas().Handle(), w.Left, w.Top, w.Width, w.Height, SRCCOPY);
 }
 
 // ---------------------------------------------------------------- random effects
 
 namespace {
-
-constexpr std::uint32_t kMultiplier = 134775813u;
 
 struct TStep {
   std::uint32_t Multiplier, Increment;
@@ -232,7 +167,7 @@ struct TStep {
 // n steps of the generator in one: s -> a^n s + (a^(n-1) + ... + a + 1).
 constexpr TStep Steps(int n) {
   TStep t{1u, 0u};
-  for (int k = 0; k < n; ++k) t = {t.Multiplier * kMultiplier, t.Increment * kMultiplier + 1u};
+  for (int k = 0; k < n; ++k) t = {t.Multiplier * kRandMultiplier, NextRandSeed(t.Increment)};
   return t;
 }
 
@@ -268,7 +203,7 @@ __attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __res
   if (count < kLanes) return 0;
   alignas(32) std::uint32_t seeds[kLanes];
   std::uint32_t s = seed;
-  for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+  for (std::uint32_t& x : seeds) x = (s = NextRandSeed(s)) ^ 0x80000000u;
   __m256i v[kChains];
   for (int j = 0; j < kChains; ++j) v[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(seeds + 8 * j));
   constexpr TStep step = Steps(kLanes);
@@ -326,15 +261,14 @@ void TakeMasked(std::uint32_t* __restrict Dst, const std::uint32_t* __restrict S
     if (mask[i]) Dst[i] = Src[i];
 }
 
-// The platform generator's sequence (s = s * 134775813 + 1, Random(n) the
-// upper half of s * n) on a local seed.
+// The sequence of Random on a local seed.
 class TRandomStream {
  public:
   explicit TRandomStream(std::uint32_t seed) : FSeed(seed) {}
 
   int Next(int n) {
-    FSeed = FSeed * kMultiplier + 1u;
-    return int((std::uint64_t(FSeed) * std::uint32_t(n)) >> 32);
+    FSeed = NextRandSeed(FSeed);
+    return RandomOfSeed(FSeed, n);
   }
 
   // Masks for the next Count draws of Random(100): all ones where the draw
@@ -347,7 +281,7 @@ class TRandomStream {
     if (count >= 8) {
       // As in SelectDrawnAvx2, with two chains of four lanes.
       std::uint32_t seeds[8];
-      for (std::uint32_t& x : seeds) x = (s = s * kMultiplier + 1u) ^ 0x80000000u;
+      for (std::uint32_t& x : seeds) x = (s = NextRandSeed(s)) ^ 0x80000000u;
       __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds));
       __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seeds + 4));
       constexpr TStep step = Steps(8);
@@ -365,7 +299,7 @@ class TRandomStream {
     }
 #endif
     for (; i < count; ++i) {
-      s = s * kMultiplier + 1u;
+      s = NextRandSeed(s);
       mask[i] = s < limit ? ~0u : 0u;
     }
     FSeed = s;

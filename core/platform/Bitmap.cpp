@@ -5,11 +5,15 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+#include "platform/RowKernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -252,7 +256,7 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t bgrx) { std::memcpy(ScanLine(
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& dest) const {
   if (Empty()) return;
-  StretchBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), FCanvas->Handle(), 0,
+  StretchBlt(canvas.Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), Canvas().Handle(), 0,
              0, FWidth, FHeight, SRCCOPY);
 }
 
@@ -266,7 +270,7 @@ using i64 = std::int64_t;
 // calls of a frame do not allocate. A transfer calls no other transfer while
 // it holds these.
 struct TScratch {
-  std::vector<TRect> Rects;
+  std::vector<TRect> Rects, Part;
   std::vector<int> XMap, YMap, Runs;
   std::vector<std::uint32_t> Pixels;
 };
@@ -369,10 +373,49 @@ TRect BoundsOf(std::span<const TRect> rects) {
   return box;
 }
 
-// How the columns of a stretch map: one to one, one to one mirrored, or any.
-// Runs: enlarged, not mirrored; each source column fills the run of
-// destination columns that take it (Pairs: runs of one or two columns).
-enum class TColumns { Copy, Reverse, Pairs, Runs, Gather };
+// The parts of band-ordered rectangles within rows [top, bottom), still in
+// band order.
+void RowsWithin(std::span<const TRect> rects, int top, int bottom, std::vector<TRect>& out) {
+  out.clear();
+  for (const TRect& r : rects) {
+    const TRect part{r.Left, std::max(r.Top, top), r.Right, std::min(r.Bottom, bottom)};
+    if (!part.IsEmpty()) out.push_back(part);
+  }
+}
+
+// A 1:1 copy of the device block (dx, dy, w, h) from the source pixels
+// offset by (ox, oy). Only destination pixels whose source lies on the source
+// surface are written.
+void CopyBlock(TDeviceContext& dst, const TBitmap& s, i64 dx, i64 dy, i64 w, i64 h, i64 ox, i64 oy) {
+  TBitmap& d = dst.Surface();
+  i64 l = dx, r = dx + w, t = dy, b = dy + h;
+  CutSpan(l, r, -ox, s.Width() - ox);
+  CutSpan(t, b, -oy, s.Height() - oy);
+  CutSpan(l, r, 0, d.Width());
+  CutSpan(t, b, 0, d.Height());
+  if (l >= r || t >= b) return;
+  std::vector<TRect>& rects = Scratch().Rects;
+  VisibleRects(dst, {int(l), int(t), int(r), int(b)}, rects);
+  if (rects.empty()) return;
+  CopyRects(d, s, rects, int(ox), int(oy));
+  dst.MarkDirty(BoundsOf(rects));
+}
+
+// ---------------------------------------------------------------- stretches
+
+// A StretchBlt call in device coordinates: the low corners of both blocks
+// (a negative length runs from origin + length + 1) and the signed lengths,
+// which set the walks; a negative length mirrors.
+struct TStretchCall {
+  i64 Dx, Dy, Sx, Sy;
+  int W, H, SW, SH;
+
+  i64 DstWidth() const { return std::abs(i64(W)); }
+  i64 DstHeight() const { return std::abs(i64(H)); }
+  i64 SrcWidth() const { return std::abs(i64(SW)); }
+  i64 SrcHeight() const { return std::abs(i64(SH)); }
+  bool MirrorsColumns() const { return (W < 0) != (SW < 0); }
+};
 
 // Source index of each destination column or row from Base on.
 struct TAxisMap {
@@ -382,13 +425,116 @@ struct TAxisMap {
   const int* At(int i) const { return Data + (i - Base); }
 };
 
+// A stretch cut to what it draws: the visible rectangles in band order, their
+// box, and the source column and row (source coordinates, all on the source
+// surface) of every column and row of the box.
+struct TStretchMaps {
+  std::span<const TRect> Rects;
+  TRect Box;
+  TAxisMap Columns, Rows;
+};
+
+// How the columns of a stretch map: one to one, one to one mirrored, or any.
+// Runs: enlarged, not mirrored; each source column fills the run of
+// destination columns that take it (Pairs: runs of one or two columns).
+enum class TColumns { Copy, Reverse, Pairs, Runs, Gather };
+
+// The column mode of a stretch, and for the run modes where the run of each
+// source column starts (RunStart[i]: the first destination column taking
+// source column i).
+struct TColumnPlan {
+  TColumns Mode;
+  TAxisMap RunStart;
+};
+
+// Step one: walk and trim the maps. The visible box of the destination block,
+// then the source index of each of its columns and rows: the whole block sets
+// the walks' phase, only the visible part is walked. The walks are monotonic:
+// the columns and rows whose source lies off the source surface form the two
+// ends. They are cut, so every read stays inside. False: nothing to draw.
+bool WalkStretchMaps(const TDeviceContext& dst, const TBitmap& s, const TStretchCall& c, TScratch& scratch,
+                     TStretchMaps& maps) {
+  const TRegion* clip = dst.ClipRegion();
+  const TRect clipBox = clip ? clip->Box() : SurfaceRect(dst);
+  if (clipBox.IsEmpty()) return false;
+  i64 l = c.Dx, r = c.Dx + c.DstWidth(), t = c.Dy, b = c.Dy + c.DstHeight();
+  CutSpan(l, r, clipBox.Left, clipBox.Right);
+  CutSpan(t, b, clipBox.Top, clipBox.Bottom);
+  if (l >= r || t >= b) return false;
+  std::vector<int>& xmap = scratch.XMap;
+  std::vector<int>& ymap = scratch.YMap;
+  xmap.resize(std::size_t(r - l));
+  ymap.resize(std::size_t(b - t));
+  TStretchWalk(TAxis::Columns, c.SW, c.W).Fill(l - c.Dx, xmap);
+  TStretchWalk(TAxis::Rows, c.SH, c.H).Fill(t - c.Dy, ymap);
+  auto trim = [](std::vector<int>& map, i64 origin, int size, i64& lo, i64& hi) {
+    std::size_t a = 0, z = map.size();
+    while (a < z && (origin + map[a] < 0 || origin + map[a] >= size)) ++a;
+    while (z > a && (origin + map[z - 1] < 0 || origin + map[z - 1] >= size)) --z;
+    for (std::size_t k = a; k < z; ++k) map[k] += int(origin);
+    lo += i64(a);
+    hi = lo + i64(z - a);
+    return a;
+  };
+  const std::size_t xa = trim(xmap, c.Sx, s.Width(), l, r);
+  const std::size_t ya = trim(ymap, c.Sy, s.Height(), t, b);
+  if (l >= r || t >= b) return false;
+  VisibleRects(dst, {int(l), int(t), int(r), int(b)}, scratch.Rects);
+  if (scratch.Rects.empty()) return false;
+  // The maps are indexed by destination coordinate.
+  maps = {scratch.Rects, BoundsOf(scratch.Rects), {xmap.data() + xa, int(l)}, {ymap.data() + ya, int(t)}};
+  return true;
+}
+
+// Step two: choose the column mode, once for the whole call.
+TColumnPlan ChooseColumns(const TStretchCall& c, const TStretchMaps& maps, [[maybe_unused]] std::vector<int>& runs) {
+  const bool mirror = c.MirrorsColumns();
+  if (c.DstWidth() == c.SrcWidth()) return {mirror ? TColumns::Reverse : TColumns::Copy, {nullptr, 0}};
+#if defined(__SSE2__)
+  // An enlarging walk passes every source column between its ends: note
+  // where each one's run of destination columns starts. Long runs are stores
+  // of one pixel; shorter ones a vector gather does faster where there is one.
+  const i64 runsFrom = GatherRowAvx2() ? 4 * c.SrcWidth() : c.SrcWidth() + 1;
+  if (!mirror && c.DstWidth() >= runsFrom) {
+    const TAxisMap xm = maps.Columns;
+    const TRect& box = maps.Box;
+    const int first = xm[box.Left];
+    runs.assign(std::size_t(xm[box.Right - 1] - first + 2), box.Right);
+    for (int x = box.Right - 1; x >= box.Left; --x) runs[std::size_t(xm[x] - first)] = x;
+    return {c.DstWidth() <= 2 * c.SrcWidth() ? TColumns::Pairs : TColumns::Runs, {runs.data(), first}};
+  }
+#endif
+  return {TColumns::Gather, {nullptr, 0}};
+}
+
+// Copies n pixels from the last to the first, for walks down through memory:
+// a walk whose rows go down while each row goes up is far slower.
+void CopyDescending(std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n) {
+  int i = n;
+#if defined(__SSE2__)
+  for (; i >= 4; i -= 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i - 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i - 4)));
+#endif
+  for (; i > 0; --i) d[i - 1] = s[i - 1];
+}
+
+// n pixels of a 1:1 row. `sameRow`: `in` lies in the row being written, so
+// the two may overlap. A walk down through memory copies each other row down
+// through memory too.
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, int n, bool sameRow, bool descending) {
+  if (out == in) return;  // a row that reads itself in place
+  if (sameRow || !descending)
+    std::memmove(out, in, std::size_t(n) * 4);
+  else
+    CopyDescending(out, in, n);
+}
+
 // n pixels of one destination row: out[k] takes in[m[k]], all m[k] below
-// `limit`. Copy rows may overlap their source.
+// `limit`. The rows never overlap here: a row that reads itself goes through
+// a copy.
 template <TColumns Mode>
 void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit) {
-  if constexpr (Mode == TColumns::Copy) {
-    std::memmove(out, in + m[0], std::size_t(n) * 4);
-  } else if constexpr (Mode == TColumns::Reverse) {
+  if constexpr (Mode == TColumns::Reverse) {
     int from = m[0];  // walks leftwards
     int k = 0;
 #if defined(__SSE2__)
@@ -399,14 +545,10 @@ void StretchRow(std::uint32_t* out, const std::uint32_t* in, const int* m, int n
 #endif
     for (; k < n; ++k) out[k] = in[from--];
   } else {
-    // The rows never overlap here: a row that reads itself goes through a copy.
-    detail::GatherRowKernel()(out, in, m, n, limit);
+    GatherRowKernel()(out, in, m, n, limit);
   }
 }
 
-// The rows of a stretch over band-ordered rectangles. `sourceRow(y, row)`
-// gives the source row `row` to read for destination row y. A row that
-// takes the same source row as the row done before it repeats that row.
 #if defined(__SSE2__)
 // Columns [left, right) of an enlarging row: source column i fills the
 // destination columns runStart[i] .. runStart[i + 1] - 1 with 4-pixel stores
@@ -432,9 +574,13 @@ void StretchRunsRow(std::uint32_t* out, const std::uint32_t* in, TAxisMap xm, TA
 }
 #endif
 
+// The rows of a stretch over band-ordered rectangles. `sourceRow(y, row)`
+// gives the source row `row` to read for destination row y. A row that
+// takes the same source row as the row done before it repeats that row.
 template <TColumns Mode, typename SourceRow>
-void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxisMap ym, TAxisMap runStart,
+void StretchRects(TBitmap& dst, std::span<const TRect> rects, const TStretchMaps& maps, TAxisMap runStart,
                   int limit, bool bottomUp, SourceRow&& sourceRow) {
+  const TAxisMap xm = maps.Columns, ym = maps.Rows;
   ForEachBandRow(rects, bottomUp, [&](std::size_t first, std::size_t last, int y, int previous) {
     std::uint32_t* out = DstRow(dst, y);
     if (previous >= 0 && ym[previous] == ym[y]) {
@@ -445,38 +591,114 @@ void StretchRects(TBitmap& dst, std::span<const TRect> rects, TAxisMap xm, TAxis
     }
     const std::uint32_t* in = sourceRow(y, ym[y]);
     for (std::size_t k = first; k < last; ++k) {
+      const TRect& r = rects[k];
+      if constexpr (Mode == TColumns::Copy) {
+        CopyRow(out + r.Left, in + xm[r.Left], r.Width(), in == out, !bottomUp);
+        continue;
+      }
 #if defined(__SSE2__)
       if constexpr (Mode == TColumns::Runs || Mode == TColumns::Pairs) {
-        StretchRunsRow<Mode == TColumns::Pairs>(out, in, xm, runStart, rects[k].Left, rects[k].Right);
+        StretchRunsRow<Mode == TColumns::Pairs>(out, in, xm, runStart, r.Left, r.Right);
         continue;
       }
 #endif
-      StretchRow<Mode>(out + rects[k].Left, in, xm.At(rects[k].Left), rects[k].Width(), limit);
+      StretchRow<Mode>(out + r.Left, in, xm.At(r.Left), r.Width(), limit);
     }
   });
 }
 
-// A 1:1 copy of the device block (dx, dy, w, h) from the source pixels
-// offset by (ox, oy). Only destination pixels whose source lies on the source
-// surface are written.
-void CopyBlock(TDeviceContext& dst, const TBitmap& s, i64 dx, i64 dy, i64 w, i64 h, i64 ox, i64 oy) {
-  TBitmap& d = dst.Surface();
-  i64 l = dx, r = dx + w, t = dy, b = dy + h;
-  CutSpan(l, r, -ox, s.Width() - ox);
-  CutSpan(t, b, -oy, s.Height() - oy);
-  CutSpan(l, r, 0, d.Width());
-  CutSpan(t, b, 0, d.Height());
-  if (l >= r || t >= b) return;
-  std::vector<TRect>& rects = Scratch().Rects;
-  VisibleRects(dst, {int(l), int(t), int(r), int(b)}, rects);
-  if (rects.empty()) return;
-  CopyRects(d, s, rects, int(ox), int(oy));
-  dst.MarkDirty(BoundsOf(rects));
+// Calls f with the mode as a compile-time constant: the row loops are made
+// once per mode.
+template <typename F>
+void WithColumnMode(TColumns mode, F&& f) {
+  using enum TColumns;
+  switch (mode) {
+    case Copy: return f(std::integral_constant<TColumns, Copy>{});
+    case Reverse: return f(std::integral_constant<TColumns, Reverse>{});
+    case Pairs: return f(std::integral_constant<TColumns, Pairs>{});
+    case Runs: return f(std::integral_constant<TColumns, Runs>{});
+    case Gather: return f(std::integral_constant<TColumns, Gather>{});
+  }
+}
+
+// Step three: run the rows, on two surfaces or on one.
+void RunStretch(TBitmap& d, const TBitmap& s, const TStretchMaps& maps, const TColumnPlan& plan,
+                TScratch& scratch) {
+  const TAxisMap xm = maps.Columns, ym = maps.Rows;
+  const TRect& box = maps.Box;
+  TRect used{s.Width(), s.Height(), 0, 0};  // the source pixels read
+  for (int x = box.Left; x < box.Right; ++x) {
+    used.Left = std::min(used.Left, xm[x]);
+    used.Right = std::max(used.Right, xm[x] + 1);
+  }
+  used.Top = std::min(ym[box.Top], ym[box.Bottom - 1]);
+  used.Bottom = std::max(ym[box.Top], ym[box.Bottom - 1]) + 1;
+  auto run = [&](std::span<const TRect> rects, bool bottomUp, auto&& sourceRow) {
+    WithColumnMode(plan.Mode, [&](auto mode) {
+      StretchRects<mode()>(d, rects, maps, plan.RunStart, used.Right, bottomUp, sourceRow);
+    });
+  };
+  if (&d != &s || IntersectRect(used, box).IsEmpty()) {
+    // Bottom row first: rows then follow memory upwards, as the prefetcher
+    // likes them, about twice as fast as walking down through memory.
+    run(maps.Rects, true, [&](int, int row) { return SrcRow(s, row); });
+    return;
+  }
+  // One surface. Copies keep the source's column numbers: a row of a copy is
+  // used.Right pixels, of which [used.Left, used.Right) are filled.
+  std::vector<std::uint32_t>& copy = scratch.Pixels;
+  const std::size_t uw = std::size_t(used.Width()), stride = std::size_t(used.Right);
+  // A row that reads itself goes through a one-row copy first.
+  auto ownRowCopied = [&](int y, int row) -> const std::uint32_t* {
+    const std::uint32_t* from = SrcRow(s, row);
+    if (row != y || plan.Mode == TColumns::Copy) return from;
+    std::memcpy(copy.data() + used.Left, from + used.Left, uw * 4);
+    return copy.data();
+  };
+  // When every row reads a row at or below itself (or at or above), walking
+  // away from the source reads no row already written.
+  bool readsBelow = true, readsAbove = true;
+  for (int y = box.Top; y < box.Bottom; ++y) {
+    readsBelow &= ym[y] >= y;
+    readsAbove &= ym[y] <= y;
+  }
+  if (readsBelow || readsAbove) {
+    copy.resize(stride);
+    run(maps.Rects, readsAbove, ownRowCopied);
+    return;
+  }
+  // Magnified about a centre: the rows above it read rows further down, those
+  // below it rows further up, and the few at the centre themselves. Top rows
+  // going down, then bottom rows going up, then the centre rows read nothing
+  // already written, as long as no bottom row reads a top one.
+  int a = box.Top, b = box.Bottom;
+  while (a < b && ym[a] > a) ++a;
+  while (b > a && ym[b - 1] < b - 1) --b;
+  bool meets = true;
+  for (int y = a; y < b; ++y) meets &= ym[y] == y;
+  for (int y = b; y < box.Bottom; ++y) meets &= ym[y] >= a;
+  if (meets) {
+    copy.resize(stride);
+    std::vector<TRect>& part = scratch.Part;
+    RowsWithin(maps.Rects, box.Top, a, part);
+    run(part, false, ownRowCopied);
+    RowsWithin(maps.Rects, b, box.Bottom, part);
+    run(part, true, ownRowCopied);
+    RowsWithin(maps.Rects, a, b, part);
+    run(part, true, ownRowCopied);
+    return;
+  }
+  // Otherwise read a copy of the whole source area.
+  copy.resize(stride * std::size_t(used.Height()));
+  for (int y = used.Top; y < used.Bottom; ++y)
+    std::memcpy(copy.data() + std::size_t(y - used.Top) * stride + used.Left, SrcRow(s, y) + used.Left, uw * 4);
+  const std::uint32_t* base = copy.data();
+  run(maps.Rects, false, [&](int, int row) { return base + std::size_t(row - used.Top) * stride; });
 }
 
 }  // namespace
 
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop) {
+bool BitBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
   // A negative size mirrors the block on both sides: a stretch of 1:1.
   if (w < 0 || h < 0) return StretchBlt(dst, x, y, w, h, src, sx, sy, w, h, rop);
@@ -487,142 +709,28 @@ bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::u
   return true;
 }
 
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+bool StretchBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop) {
   if (!dst || !src || rop != SRCCOPY) return false;
   if (w == 0 || h == 0 || sw == 0 || sh == 0) return true;
-  // Blocks as proper spans; a negative length runs from origin + len + 1.
-  const i64 dx = i64(x) + dst->ViewportOrg().x + (w < 0 ? i64(w) + 1 : 0);
-  const i64 dy = i64(y) + dst->ViewportOrg().y + (h < 0 ? i64(h) + 1 : 0);
-  const i64 ssx = i64(sx) + src->ViewportOrg().x + (sw < 0 ? i64(sw) + 1 : 0);
-  const i64 ssy = i64(sy) + src->ViewportOrg().y + (sh < 0 ? i64(sh) + 1 : 0);
-  const i64 dw = std::abs(i64(w)), dh = std::abs(i64(h));
-  TBitmap& d = dst->Surface();
+  const TStretchCall c{i64(x) + dst->ViewportOrg().x + (w < 0 ? i64(w) + 1 : 0),
+                       i64(y) + dst->ViewportOrg().y + (h < 0 ? i64(h) + 1 : 0),
+                       i64(sx) + src->ViewportOrg().x + (sw < 0 ? i64(sw) + 1 : 0),
+                       i64(sy) + src->ViewportOrg().y + (sh < 0 ? i64(sh) + 1 : 0),
+                       w, h, sw, sh};
   const TBitmap& s = src->Surface();
   // The same size both ways, mirrored on both sides or neither, is a copy.
-  if (dw == std::abs(i64(sw)) && dh == std::abs(i64(sh)) && (w < 0) == (sw < 0) && (h < 0) == (sh < 0)) {
-    CopyBlock(*dst, s, dx, dy, dw, dh, ssx - dx, ssy - dy);
+  if (c.DstWidth() == c.SrcWidth() && c.DstHeight() == c.SrcHeight() && (w < 0) == (sw < 0) &&
+      (h < 0) == (sh < 0)) {
+    CopyBlock(*dst, s, c.Dx, c.Dy, c.DstWidth(), c.DstHeight(), c.Sx - c.Dx, c.Sy - c.Dy);
     return true;
   }
-
-  // The visible box, then the source index of each of its columns and rows:
-  // the whole block sets the phase, only the visible part is walked.
-  i64 l = dx, r = dx + dw, t = dy, b = dy + dh;
-  TRect clipBox;
-  if (GetClipBox(dst, &clipBox) == NULLREGION) return true;
-  clipBox = OffsetRect(clipBox, dst->ViewportOrg().x, dst->ViewportOrg().y);
-  CutSpan(l, r, clipBox.Left, clipBox.Right);
-  CutSpan(t, b, clipBox.Top, clipBox.Bottom);
-  if (l >= r || t >= b) return true;
   TScratch& scratch = Scratch();
-  std::vector<int>& xmap = scratch.XMap;
-  std::vector<int>& ymap = scratch.YMap;
-  xmap.resize(std::size_t(r - l));
-  ymap.resize(std::size_t(b - t));
-  detail::TStretchWalk('x', sw, w).Fill(l - dx, xmap);
-  detail::TStretchWalk('y', sh, h).Fill(t - dy, ymap);
-  // The walks are monotonic: the columns and rows whose source lies off the
-  // source surface form the two ends. Cut them; every read stays inside.
-  auto trim = [](std::vector<int>& map, i64 origin, int size, i64& lo, i64& hi) {
-    std::size_t a = 0, z = map.size();
-    while (a < z && (origin + map[a] < 0 || origin + map[a] >= size)) ++a;
-    while (z > a && (origin + map[z - 1] < 0 || origin + map[z - 1] >= size)) --z;
-    for (std::size_t k = a; k < z; ++k) map[k] += int(origin);
-    lo += i64(a);
-    hi = lo + i64(z - a);
-    return a;
-  };
-  std::size_t xa = trim(xmap, ssx, s.Width(), l, r);
-  std::size_t ya = trim(ymap, ssy, s.Height(), t, b);
-  if (l >= r || t >= b) return true;
-  std::vector<TRect>& rects = scratch.Rects;
-  VisibleRects(*dst, {int(l), int(t), int(r), int(b)}, rects);
-  if (rects.empty()) return true;
-  // Index the maps by destination coordinate.
-  const TAxisMap xm{xmap.data() + xa, int(l)}, ym{ymap.data() + ya, int(t)};
-  const bool sameColumns = dw == std::abs(i64(sw));
-  const bool mirror = (w < 0) != (sw < 0);
-  TColumns mode = sameColumns ? (mirror ? TColumns::Reverse : TColumns::Copy) : TColumns::Gather;
-
-  TRect box = BoundsOf(rects);
-  // An enlarging walk passes every source column between its ends: note
-  // where each one's run of destination columns starts.
-  std::vector<int>& runs = scratch.Runs;
-  TAxisMap runStart{nullptr, 0};
-#if defined(__SSE2__)
-  // Long runs are stores of one pixel; shorter ones a vector gather does
-  // faster where there is one.
-  const i64 runsFrom = detail::GatherRowAvx2() ? 4 * std::abs(i64(sw)) : std::abs(i64(sw)) + 1;
-  if (mode == TColumns::Gather && !mirror && dw >= runsFrom) {
-    const int first = xm[box.Left];
-    runs.assign(std::size_t(xm[box.Right - 1] - first + 2), box.Right);
-    for (int xx = box.Right - 1; xx >= box.Left; --xx) runs[std::size_t(xm[xx] - first)] = xx;
-    runStart = {runs.data(), first};
-    mode = dw <= 2 * std::abs(i64(sw)) ? TColumns::Pairs : TColumns::Runs;
-  }
-#endif
-  TRect used{s.Width(), s.Height(), 0, 0};  // the source pixels read
-  for (int xx = box.Left; xx < box.Right; ++xx) {
-    used.Left = std::min(used.Left, xm[xx]);
-    used.Right = std::max(used.Right, xm[xx] + 1);
-  }
-  used.Top = std::min(ym[box.Top], ym[box.Bottom - 1]);
-  used.Bottom = std::max(ym[box.Top], ym[box.Bottom - 1]) + 1;
-  auto run = [&](bool bottomUp, auto&& sourceRow) {
-    switch (mode) {
-      case TColumns::Copy:
-        StretchRects<TColumns::Copy>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
-        break;
-      case TColumns::Reverse:
-        StretchRects<TColumns::Reverse>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
-        break;
-      case TColumns::Pairs:
-        StretchRects<TColumns::Pairs>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
-        break;
-      case TColumns::Runs:
-        StretchRects<TColumns::Runs>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
-        break;
-      case TColumns::Gather:
-        StretchRects<TColumns::Gather>(d, rects, xm, ym, runStart, used.Right, bottomUp, sourceRow);
-        break;
-    }
-  };
-  if (&d != &s || IntersectRect(used, box).IsEmpty()) {
-    // Bottom row first: rows then follow memory upwards, as the prefetcher
-    // likes them, about twice as fast as walking down through memory.
-    run(true, [&](int, int srow) { return SrcRow(s, srow); });
-    dst->MarkDirty(box);
-    return true;
-  }
-  // One surface. When every row reads a row at or below itself (or at or
-  // above), walking away from the source reads no row already written; a row
-  // that reads itself goes through a one-row copy first. Otherwise read a copy
-  // of the whole source area.
-  bool readsBelow = true, readsAbove = true;
-  for (int yy = box.Top; yy < box.Bottom; ++yy) {
-    readsBelow &= ym[yy] >= yy;
-    readsAbove &= ym[yy] <= yy;
-  }
-  // Copies keep the source's column numbers: a row of the copy is
-  // used.Right pixels, of which [used.Left, used.Right) are filled.
-  std::vector<std::uint32_t>& copy = scratch.Pixels;
-  const std::size_t uw = std::size_t(used.Width()), stride = std::size_t(used.Right);
-  if (readsBelow || readsAbove) {
-    copy.resize(stride);
-    run(!readsBelow, [&](int yy, int srow) -> const std::uint32_t* {
-      const std::uint32_t* row = SrcRow(s, srow);
-      if (srow != yy || mode == TColumns::Copy) return row;
-      std::memcpy(copy.data() + used.Left, row + used.Left, uw * 4);
-      return copy.data();
-    });
-  } else {
-    copy.resize(stride * std::size_t(used.Height()));
-    for (int yy = used.Top; yy < used.Bottom; ++yy)
-      std::memcpy(copy.data() + std::size_t(yy - used.Top) * stride + used.Left, SrcRow(s, yy) + used.Left, uw * 4);
-    const std::uint32_t* base = copy.data();
-    run(false, [&](int, int srow) { return base + std::size_t(srow - used.Top) * stride; });
-  }
-  dst->MarkDirty(box);
+  TStretchMaps maps;
+  if (!WalkStretchMaps(*dst, s, c, scratch, maps)) return true;
+  const TColumnPlan plan = ChooseColumns(c, maps, scratch.Runs);
+  RunStretch(dst->Surface(), s, maps, plan, scratch);
+  dst->MarkDirty(maps.Box);
   return true;
 }
 

@@ -21,7 +21,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -74,7 +73,8 @@ class TDeviceContext {
   TDeviceContext(const TDeviceContext&) = delete;
   TDeviceContext& operator=(const TDeviceContext&) = delete;
 
-  TBitmap& Surface() const { return *FSurface; }
+  TBitmap& Surface() { return *FSurface; }
+  const TBitmap& Surface() const { return *FSurface; }
 
   // Clip in device coordinates; none = the whole surface.
   const TRegion* ClipRegion() const { return FClip ? &*FClip : nullptr; }
@@ -129,13 +129,16 @@ class TCanvas {
   // A canvas onto a device context that someone else owns (a window's).
   explicit TCanvas(HDC dc);
 
-  HDC Handle() const { return FDC; }
+  HDC Handle() { return FDC; }
+  // The device context of a canvas that may only be read: a transfer source.
+  const TDeviceContext* Handle() const { return FDC; }
   TBrush Brush;
   TPen Pen;
 
-  void Lock() { FLock.lock(); }
-  void Unlock() { FLock.unlock(); }
-  bool TryLock() { return FLock.try_lock(); }
+  // The lock guards the pixels, so a reader of a const bitmap takes it too.
+  void Lock() const { FLock.lock(); }
+  void Unlock() const { FLock.unlock(); }
+  bool TryLock() const { return FLock.try_lock(); }
 
   void Draw(int x, int y, const TGraphic& graphic);
   void StretchDraw(const TRect& dest, const TGraphic& graphic);
@@ -149,7 +152,7 @@ class TCanvas {
  private:
   std::unique_ptr<TDeviceContext> FOwnDC;
   HDC FDC;
-  std::recursive_mutex FLock;
+  mutable std::recursive_mutex FLock;
 };
 
 class TBitmap : public TGraphic {
@@ -191,8 +194,9 @@ class TBitmap : public TGraphic {
   // Lets tools and tests stand in a chosen handle number.
   void SetHandle(std::uint32_t h) { FHandle = h; }
 
-  // Also on a const bitmap: a source DC for transfers that only read it.
-  TCanvas& Canvas() const { return *FCanvas; }
+  TCanvas& Canvas() { return *FCanvas; }
+  // On a const bitmap the canvas only reads: its DC is a transfer source.
+  const TCanvas& Canvas() const { return *FCanvas; }
 
  private:
   int FWidth = 0;
@@ -217,8 +221,8 @@ class TBitmap : public TGraphic {
 // A negative BitBlt size mirrors the block on both sides, as the platform's
 // does. The calls keep per-thread scratch space, so a frame's calls do not
 // allocate; two threads may draw at once into different bitmaps.
-bool BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, std::uint32_t rop);
-bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+bool BitBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, std::uint32_t rop);
+bool StretchBlt(HDC dst, int x, int y, int w, int h, const TDeviceContext* src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop);
 int SetStretchBltMode(HDC dc, int mode);  // returns the previous mode
 int GetStretchBltMode(HDC dc);
@@ -251,46 +255,13 @@ class TDCStateSaver {
 // Holds a canvas lock for a scope.
 class TCanvasLock {
  public:
-  explicit TCanvasLock(TCanvas& c) : FCanvas(c) { FCanvas.Lock(); }
+  explicit TCanvasLock(const TCanvas& c) : FCanvas(c) { FCanvas.Lock(); }
   ~TCanvasLock() { FCanvas.Unlock(); }
   TCanvasLock(const TCanvasLock&) = delete;
   TCanvasLock& operator=(const TCanvasLock&) = delete;
 
  private:
-  TCanvas& FCanvas;
+  const TCanvas& FCanvas;
 };
-
-namespace detail {
-// One axis of a COLORONCOLOR stretch. The destination block has |dstLen|
-// pixels and the source block |srcLen| (negative lengths mirror). For the
-// destination pixels first .. first + map.size() - 1, counted from the block's
-// lowest coordinate, map[k] receives the source pixel taken, counted from the
-// source block's lowest coordinate (0 .. |srcLen| - 1). `axis` is 'x' for
-// columns and 'y' for rows (top-down indices): the two walk differently.
-void StretchAxisMap(char axis, int srcLen, int dstLen, int first, std::span<int> map);
-
-// The same walk as an object: set up once per call and axis, then filled for
-// any run of destination indices (in the block's own counting, as above)
-// without walking the part before it. Lengths 0 fill nothing.
-class TStretchWalk {
- public:
-  TStretchWalk(char axis, int srcLen, int dstLen);
-  void Fill(std::int64_t first, std::span<int> map) const;
-
- private:
-  bool FMirror = false;
-  std::uint64_t FDstLen = 0, FTwoS = 0, FDen = 0, FStepQ = 0, FStepR = 0, FPhase = 0;
-};
-
-// One row of a stretch: out[k] = in[m[k]] for k < n, where m runs one way
-// (never up and down) and every m[k] is below `limit`, the pixels readable
-// at `in`. out and in do not overlap.
-using TGatherRow = void (*)(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit);
-void GatherRowPortable(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int limit);
-// The AVX2 kernel, or null where the processor lacks AVX2.
-TGatherRow GatherRowAvx2();
-// The fastest kernel this processor runs.
-TGatherRow GatherRowKernel();
-}  // namespace detail
 
 }  // namespace fadrix

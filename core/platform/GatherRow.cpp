@@ -5,15 +5,15 @@
 // loads, two in-register permutes and a blend.
 #include <cstdint>
 
-#include "platform/Bitmap.h"
 #include "platform/Cpu.h"
+#include "platform/RowKernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define FADRIX_HAS_AVX2_KERNEL 1
 #endif
 
-namespace fadrix::detail {
+namespace fadrix {
 
 void GatherRowPortable(std::uint32_t* out, const std::uint32_t* in, const int* m, int n, int /*limit*/) {
   std::uint32_t* __restrict o = out;
@@ -71,4 +71,4 @@ TGatherRow GatherRowKernel() {
   return kernel;
 }
 
-}  // namespace fadrix::detail
+}  // namespace fadrix

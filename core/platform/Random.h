@@ -1,9 +1,10 @@
-// Integer helpers every part shares: MulDiv and the process-wide generator.
+// The process-wide random generator the effects' patterns rest on.
 //
-// Random(n) is the linear congruential generator the effects' patterns rest
-// on: s = s * 134775813 + 1 (mod 2^32), result = upper 32 bits of s * n. The
-// seed is shared by the user-interface and the timer thread, so it lives in
-// an atomic; a draw is one compare-and-swap, which keeps the sequence intact.
+// Random(n) is a linear congruential generator: s = s * kRandMultiplier + 1
+// (mod 2^32), result = upper 32 bits of s * n. The seed is shared by the
+// user-interface and the timer thread, so it lives in an atomic; a draw is one
+// compare-and-swap, which keeps the sequence intact. Code that runs the same
+// sequence on a seed of its own steps it with NextRandSeed and RandomOfSeed.
 // A thread that composes frames apart from the show (a preview) gives itself
 // a private seed with TThreadRandom, so that neither disturbs the other.
 #pragma once
@@ -12,9 +13,15 @@
 
 namespace fadrix {
 
-// a * b / c with a 64-bit intermediate, rounded half away from zero;
-// -1 when c is 0.
-int MulDiv(int a, int b, int c);
+constexpr std::uint32_t kRandMultiplier = 134775813u;
+
+// The seed after one draw from s.
+constexpr std::uint32_t NextRandSeed(std::uint32_t s) { return s * kRandMultiplier + 1u; }
+
+// The draw of Random(n) that left the seed s, for n > 0.
+constexpr int RandomOfSeed(std::uint32_t s, int n) {
+  return static_cast<int>((static_cast<std::uint64_t>(s) * static_cast<std::uint32_t>(n)) >> 32);
+}
 
 // 0 .. n - 1 for n > 0; 0 when n <= 0 (the seed still advances).
 int Random(int n);

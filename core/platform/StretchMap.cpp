@@ -18,11 +18,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Bitmap.h"
+#include "platform/RowKernels.h"
 
-namespace fadrix::detail {
+namespace fadrix {
 
-TStretchWalk::TStretchWalk(char axis, int srcLen, int dstLen) {
+TStretchWalk::TStretchWalk(TAxis axis, int srcLen, int dstLen) {
   std::uint64_t s = std::uint64_t(std::llabs(srcLen)), d = std::uint64_t(std::llabs(dstLen));
   FMirror = (srcLen < 0) != (dstLen < 0);
   FDstLen = d;
@@ -33,7 +33,7 @@ TStretchWalk::TStretchWalk(char axis, int srcLen, int dstLen) {
   FStepR = FTwoS % FDen;
   if (s <= d)
     FPhase = s == 0 ? 0 : s - 1;
-  else if (axis == 'y')
+  else if (axis == TAxis::Rows)
     FPhase = d;
   else if (d == 1 && !FMirror)
     FPhase = 2 * s - 3;
@@ -72,8 +72,8 @@ void TStretchWalk::Fill(std::int64_t first, std::span<int> map) const {
   }
 }
 
-void StretchAxisMap(char axis, int srcLen, int dstLen, int first, std::span<int> map) {
+void StretchAxisMap(TAxis axis, int srcLen, int dstLen, int first, std::span<int> map) {
   TStretchWalk(axis, srcLen, dstLen).Fill(first, map);
 }
 
-}  // namespace fadrix::detail
+}  // namespace fadrix

@@ -153,6 +153,10 @@ TEST(Options, ErrorAndHelpFollowTheLanguage) {
   }
   EXPECT_TRUE(englishHelp.contains(QStringLiteral("Start in full screen."))) << englishHelp.toStdString();
   EXPECT_TRUE(chineseHelp.contains(QStringLiteral("以全屏开始。"))) << chineseHelp.toStdString();
+  // The keys close the help, one a line.
+  EXPECT_TRUE(englishHelp.contains(QStringLiteral("Keys:\n  Space: pause / resume\n"))) << englishHelp.toStdString();
+  EXPECT_TRUE(englishHelp.contains(QStringLiteral("\n  Esc: leave full screen\n")));
+  EXPECT_TRUE(chineseHelp.contains(QStringLiteral("按键:\n  空格: 暂停/继续\n"))) << chineseHelp.toStdString();
 }
 
 TEST(Options, MessagesAreInTheLanguageAskedForWhereverItStands) {

@@ -1,6 +1,6 @@
 // A slow per-pixel model of block transfers for the block-transfer effect
 // tests: the expected frame is built pixel by pixel from the platform's stretch
-// index rule (detail::StretchAxisMap), never through BitBlt or StretchBlt.
+// index rule (StretchAxisMap), never through BitBlt or StretchBlt.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "effects/BlockTransfer.h"
 #include "effects/Effect.h"
+#include "platform/RowKernels.h"
 #include "support/TestSupport.h"
 
 namespace fadrix::test {
@@ -38,8 +39,8 @@ inline void ApplyTransfer(TBitmap& frame, const TBitmap& image, const TTransfer&
   const int bw = std::abs(t.dw), bh = std::abs(t.dh);
   const int bl = t.dw < 0 ? t.x + t.dw + 1 : t.x, bt = t.dh < 0 ? t.y + t.dh + 1 : t.y;
   std::vector<int> xs(bw), ys(bh);
-  detail::StretchAxisMap('x', t.w, t.dw, 0, xs);
-  detail::StretchAxisMap('y', t.h, t.dh, 0, ys);
+  StretchAxisMap(TAxis::Columns, t.w, t.dw, 0, xs);
+  StretchAxisMap(TAxis::Rows, t.h, t.dh, 0, ys);
   for (int j = 0; j < bh; ++j) {
     const int y = bt + j;
     if (y < 0 || y >= frame.Height()) continue;
@@ -146,9 +147,8 @@ inline void ExpectFramesMatch(int style, TSweep sweep, const TFrameModel& model)
 }
 
 // The axis a family moves along: columns for the horizontal effects, rows
-// for the vertical ones. Frames for the edge checks are `length` along it and
-// `across` wide the other way; the extent goes into X or Y.
-enum class TAxis { Columns, Rows };
+// for the vertical ones (TAxis). Frames for the edge checks are `length` along
+// it and `across` wide the other way; the extent goes into X or Y.
 
 struct TAxisFrame {
   TAxis Axis;

@@ -8,6 +8,7 @@
 
 #include "effects/Effect.h"
 #include "effects/PixelEffects.h"
+#include "platform/RowKernels.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -128,8 +129,8 @@ void ExpectedPixelate(const TBitmap& oldPic, const TBitmap& newPic, int p, TBitm
     source = &before;
   }
   std::vector<int> cols(static_cast<std::size_t>(W)), rows(static_cast<std::size_t>(H));
-  detail::StretchAxisMap('x', w.Width, W + 4 * w.Left, 2 * w.Left, cols);
-  detail::StretchAxisMap('y', w.Height, H + 4 * w.Top, 2 * w.Top, rows);
+  StretchAxisMap(TAxis::Columns, w.Width, W + 4 * w.Left, 2 * w.Left, cols);
+  StretchAxisMap(TAxis::Rows, w.Height, H + 4 * w.Top, 2 * w.Top, rows);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       int sx = w.Left + cols[std::size_t(x)], sy = w.Top + rows[std::size_t(y)];

@@ -9,6 +9,7 @@
 
 #include "effects/Effect.h"
 #include "effects/PushSqueeze.h"
+#include "platform/RowKernels.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -54,7 +55,7 @@ void ExpectedFrame(const Case& c, const TBitmap& oldPic, const TBitmap& newPic, 
   int W = oldPic.Width(), H = oldPic.Height();
   int L = c.axis == 'x' ? W : H, E = c.axis == 'x' ? X : Y;
   std::vector<int> squeeze(std::size_t(L - E));
-  if (c.kind == kSqueeze && L > E) detail::StretchAxisMap(c.axis, L, L - E, 0, squeeze);
+  if (c.kind == kSqueeze && L > E) StretchAxisMap(test::AxisOf(c.axis), L, L - E, 0, squeeze);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       TSource s = SourceOf(c, c.axis == 'x' ? x : y, L, E, squeeze);

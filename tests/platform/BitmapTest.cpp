@@ -252,6 +252,22 @@ TEST(Canvas, DrawAndStretchDrawPlaceWholeBitmaps) {
   EXPECT_EQ(dst.Pixel(0, 0), pic.Pixel(0, 0));
 }
 
+// The canvas of a const bitmap reads only: its DC is a transfer source and
+// nothing draws through it.
+template <typename B>
+concept DrawsThroughItsCanvas = requires(B& b) {
+  FillRect(b.Canvas().Handle(), TRect{}, clBlack);
+  b.Canvas().FillRect(TRect{});
+};
+template <typename B>
+concept ServesAsASource = requires(B& b, TBitmap& d) {
+  BitBlt(d.Canvas().Handle(), 0, 0, 1, 1, b.Canvas().Handle(), 0, 0, SRCCOPY);
+  StretchBlt(d.Canvas().Handle(), 0, 0, 1, 1, b.Canvas().Handle(), 0, 0, 1, 1, SRCCOPY);
+  TCanvasLock(b.Canvas());
+};
+static_assert(DrawsThroughItsCanvas<TBitmap> && ServesAsASource<TBitmap>);
+static_assert(!DrawsThroughItsCanvas<const TBitmap> && ServesAsASource<const TBitmap>);
+
 // Two threads draw at once into their own bitmaps from one shared source,
 // with their own regions: the layer shares no mutable state between them
 // (run under ThreadSanitizer to see it).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/RowKernels.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -95,12 +96,12 @@ TEST(StretchMap, WalkStartsAtAnyIndex) {
   for (const Case& c : cases) {
     int d = std::abs(c.Dw);
     std::vector<int> whole(d);
-    detail::StretchAxisMap(c.Axis, c.Sw, c.Dw, 0, whole);
+    StretchAxisMap(test::AxisOf(c.Axis), c.Sw, c.Dw, 0, whole);
     for (int first = 0; first < d; first += 1 + d / 9) {
       for (int n : {1, 2, d - first}) {
         if (first + n > d) continue;
         std::vector<int> part(n);
-        detail::StretchAxisMap(c.Axis, c.Sw, c.Dw, first, part);
+        StretchAxisMap(test::AxisOf(c.Axis), c.Sw, c.Dw, first, part);
         EXPECT_EQ(part, std::vector<int>(whole.begin() + first, whole.begin() + first + n))
             << c.Axis << " " << c.Sw << " -> " << c.Dw << " from " << first;
       }
@@ -112,16 +113,16 @@ TEST(StretchMap, WalkStartsAtAnyIndex) {
 // the whole walk reaches (4 source pixels, 250000 each; 3 -> 1000003).
 TEST(StretchMap, HugeBlocksStayExact) {
   std::vector<int> tail(4);
-  detail::StretchAxisMap('x', 4, 1000000, 999996, tail);
+  StretchAxisMap(TAxis::Columns, 4, 1000000, 999996, tail);
   EXPECT_EQ(tail, (std::vector<int>{3, 3, 3, 3}));
-  detail::StretchAxisMap('x', 4, 1000000, 249998, tail);
+  StretchAxisMap(TAxis::Columns, 4, 1000000, 249998, tail);
   EXPECT_EQ(tail, (std::vector<int>{0, 0, 1, 1}));
-  detail::StretchAxisMap('y', 4, -1000000, 249998, tail);
+  StretchAxisMap(TAxis::Rows, 4, -1000000, 249998, tail);
   EXPECT_EQ(tail, (std::vector<int>{3, 3, 2, 2}));
   std::vector<int> one(1);
-  detail::StretchAxisMap('x', 2147483647, 2147483647, 2147483646, one);
+  StretchAxisMap(TAxis::Columns, 2147483647, 2147483647, 2147483646, one);
   EXPECT_EQ(one[0], 2147483646);
-  detail::StretchAxisMap('y', 1, -2147483647, 0, one);
+  StretchAxisMap(TAxis::Rows, 1, -2147483647, 0, one);
   EXPECT_EQ(one[0], 0);
 }
 
@@ -129,14 +130,14 @@ TEST(StretchMap, HugeBlocksStayExact) {
 // ratios both ways, reading from a buffer that ends at the last pixel the
 // map names, so that a kernel reading past `limit` trips the sanitizer.
 TEST(StretchMap, RowKernelsGatherExactlyAndReadOnlyBelowTheLimit) {
-  std::vector<std::pair<const char*, detail::TGatherRow>> kernels{{"portable", &detail::GatherRowPortable}};
-  if (detail::GatherRowAvx2()) kernels.emplace_back("avx2", detail::GatherRowAvx2());
+  std::vector<std::pair<const char*, TGatherRow>> kernels{{"portable", &GatherRowPortable}};
+  if (GatherRowAvx2()) kernels.emplace_back("avx2", GatherRowAvx2());
   const std::pair<int, int> lengths[] = {{1, 1},   {3, 40},  {40, 3},   {17, 16},  {16, 17},  {100, 37},
                                          {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893}};
   for (auto [srcLen, dstLen] : lengths) {
     for (int sign : {1, -1}) {
       std::vector<int> map(static_cast<std::size_t>(dstLen));
-      detail::StretchAxisMap('x', sign * srcLen, dstLen, 0, map);
+      StretchAxisMap(TAxis::Columns, sign * srcLen, dstLen, 0, map);
       const int limit = srcLen;
       std::vector<std::uint32_t> in(static_cast<std::size_t>(limit));
       for (int k = 0; k < limit; ++k) in[std::size_t(k)] = 0x01000193u * std::uint32_t(k + 1);

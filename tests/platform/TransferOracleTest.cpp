@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/RowKernels.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -35,12 +36,12 @@ std::string Describe(const TCall& c) {
 
 // Source pixel of destination index i (device) along one axis, -1 for none:
 // the block's own walk, then the source surface's limits.
-int SourceIndex(char axis, int dstOrigin, int len, int srcOrigin, int srcLen, int srcSize, int i) {
+int SourceIndex(TAxis axis, int dstOrigin, int len, int srcOrigin, int srcLen, int srcSize, int i) {
   int left = len < 0 ? dstOrigin + len + 1 : dstOrigin;
   int k = i - left;
   if (k < 0 || k >= std::abs(len)) return -1;
   int v;
-  detail::StretchAxisMap(axis, srcLen, len, k, std::span<int>(&v, 1));
+  StretchAxisMap(axis, srcLen, len, k, std::span<int>(&v, 1));
   int sleft = srcLen < 0 ? srcOrigin + srcLen + 1 : srcOrigin;
   v += sleft;
   return v >= 0 && v < srcSize ? v : -1;
@@ -59,8 +60,8 @@ void RunOracle(const TCall& c, TBitmap& dst, TBitmap& srcBitmap) {
   for (int y = 0; y < dst.Height() && draws; ++y)
     for (int x = 0; x < dst.Width(); ++x) {
       if (!c.Clip.empty() && !clip.Contains(x, y)) continue;
-      int sx = SourceIndex('x', c.X + c.DstOrg.x, c.W, c.Sx + srcOrg.x, sw, src.Width(), x);
-      int sy = SourceIndex('y', c.Y + c.DstOrg.y, c.H, c.Sy + srcOrg.y, sh, src.Height(), y);
+      int sx = SourceIndex(TAxis::Columns, c.X + c.DstOrg.x, c.W, c.Sx + srcOrg.x, sw, src.Width(), x);
+      int sy = SourceIndex(TAxis::Rows, c.Y + c.DstOrg.y, c.H, c.Sy + srcOrg.y, sh, src.Height(), y);
       if (sx >= 0 && sy >= 0) expected.SetPixel(x, y, before.Pixel(sx, sy));
     }
 
@@ -137,6 +138,43 @@ TEST(TransferOracle, OneSurfaceCopiesEveryDirectionThroughComplexClips) {
         RunOracle(c, dst, unused);
         if (HasFatalFailure()) return;
       }
+}
+
+// Within one surface a window magnified about the frame's centre, as Pixelate
+// draws it: rows above the centre read rows further down, rows below it rows
+// further up. Every column mode (1:1, mirrored, gathered, runs of one source
+// column), off-centre windows too, with and without a clip of several bands.
+TEST(TransferOracle, OneSurfaceMagnificationsAboutTheCentre) {
+  const std::vector<TRect> comb = {{0, 0, 5, 30}, {8, 0, 12, 30}, {15, 3, 40, 9}, {2, 12, 38, 14},
+                                   {20, 16, 25, 30}, {30, 18, 40, 28}};
+  struct Case {
+    const char* Name;
+    int X, W, Sx, Sw;  // columns
+    int Y, H, Sy, Sh;  // rows
+  };
+  const Case cases[] = {
+      {"columns 1:1", 0, 40, 0, 40, -10, 50, 5, 20},
+      {"columns mirrored", 39, -40, 0, 40, -10, 50, 5, 20},
+      {"columns doubled", -10, 60, 5, 30, -10, 50, 5, 20},
+      {"columns ten times", -30, 100, 15, 10, -24, 78, 12, 6},
+      {"one pixel over all", -40, 120, 19, 1, -30, 90, 14, 2},
+      {"off centre", -6, 52, 3, 34, -3, 37, 2, 26},
+      {"rows mirrored: read from a copy", -10, 60, 5, 30, 39, -50, 5, 20},
+      {"rows about row 13", -10, 60, 5, 30, -20, 50, 0, 20},
+  };
+  for (const Case& k : cases)
+    for (bool clipped : {false, true}) {
+      SCOPED_TRACE(k.Name);
+      TCall c{};
+      c.Stretch = c.SameSurface = true;
+      c.X = k.X, c.W = k.W, c.Sx = k.Sx, c.Sw = k.Sw;
+      c.Y = k.Y, c.H = k.H, c.Sy = k.Sy, c.Sh = k.Sh;
+      if (clipped) c.Clip = comb;
+      TBitmap dst(40, 30), unused(1, 1);
+      test::FillNoise(dst, 77);
+      RunOracle(c, dst, unused);
+      if (HasFatalFailure()) return;
+    }
 }
 
 // Coordinates near the ends of int neither overflow nor reach outside.

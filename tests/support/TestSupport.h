@@ -9,11 +9,15 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Region.h"
+#include "platform/RowKernels.h"
 
 namespace fadrix::test {
 
 std::string DataPath(const std::string& relative);
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+// The axis of a data line or case table: 'x' columns, 'y' rows.
+inline TAxis AxisOf(char c) { return c == 'x' ? TAxis::Columns : TAxis::Rows; }
 
 // The reference pattern: blue = x & 255, green = y & 255,
 // red = 0x80 | (x >> 8) << 4 | (y >> 8), fourth byte 0xA5.

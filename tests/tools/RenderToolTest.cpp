@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/TestSupport.h"
 
@@ -234,6 +237,109 @@ TEST_F(RenderTool, ContactSheetArgumentsAreChecked) {
   EXPECT_EQ(x, 4);
   EXPECT_GT(y, 4 + 30) << "the second row begins below the first row's captions";
   EXPECT_TRUE(fs::exists(out));
+}
+
+// A drawing with text needs Qt's fonts; one bad job in a batch is that job's
+// error line and the rest go on.
+TEST_F(RenderTool, DrawingsWithTextRenderAloneAndInBatches) {
+  const fs::path svg = FDir / "text.svg";
+  std::ofstream(svg) << "<svg xmlns='http://www.w3.org/2000/svg' width='36' height='24'>"
+                        "<rect width='36' height='24' fill='#fff'/><text x='2' y='18' font-size='14'>Ab</text></svg>";
+  TRun r = Run("--style 1 --progress 50 --old " + Old + " --new " + svg.string() + " --out " +
+               (FDir / "alone.png").string());
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_TRUE(fs::exists(FDir / "alone.png"));
+
+  const std::string jobs = (FDir / "jobs.txt").string();
+  std::ofstream(jobs) << "--style 2 --progress 40 --old " << Old << " --new " << svg.string() << " --out "
+                      << (FDir / "a.png").string() << "\n"
+                      << "--style 2 --progress 40 --old " << Old << " --new " << (FDir / "none.svg").string()
+                      << " --out " << (FDir / "b.png").string() << "\n"
+                      << Frame("--style 3 --progress 60 --out " + (FDir / "c.png").string()) << "\n";
+  r = Run("--batch " + jobs);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("jobs.txt:2: " + (FDir / "none.svg").string() + ": "), std::string::npos) << r.Err;
+  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  EXPECT_TRUE(fs::exists(FDir / "a.png"));
+  EXPECT_TRUE(fs::exists(FDir / "c.png"));
+}
+
+// A jobs file that cannot be read is an error with its reason, not an empty
+// batch.
+TEST_F(RenderTool, UnreadableJobsFilesExitOneWithTheReason) {
+  fs::create_directories(FDir / "jobs.d");
+  struct Case {
+    std::string Path;
+    const char* Says;
+  } const cases[] = {
+      {(FDir / "jobs.d").string(), "is a directory"},
+      {(FDir / "missing.txt").string(), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    TRun r = Run("--batch " + c.Path);
+    EXPECT_EQ(r.Status, 1) << c.Path;
+    EXPECT_EQ(r.Err, "fadrix-render: " + c.Path + ": " + c.Says + "\n");
+  }
+}
+
+// Batch lines are split as a shell splits words: quotes and backslashes keep
+// spaces in paths; a quote left open is that line's error.
+TEST_F(RenderTool, BatchLinesTakeShellQuoting) {
+  const fs::path spaced = FDir / "with space";
+  fs::create_directories(spaced);
+  fs::copy_file(Old, spaced / "old one.png");
+  fs::copy_file(New, spaced / "new's.png");
+  const std::string d = spaced.string();
+  const std::string jobs = (FDir / "jobs.txt").string();
+  std::ofstream(jobs) << "# a comment line\n"
+                      << "--style 1 --progress 30 --old '" << d << "/old one.png' --new \"" << d
+                      << "/new's.png\" --out " << (FDir / "with\\ space").string() << "/a\\ b.png  # done\r\n"
+                      << "--style 1 --progress 30 --old '" << d << "/old one.png --new x --out y\n"
+                      << "   \n"
+                      << "--style 2 --progress 30 --old \"" << d << "/old one.png\" --new " << New << " --out '"
+                      << d << "/c d.png'\n";
+  TRun r = Run("--batch " + jobs);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("jobs.txt:3: "), std::string::npos) << r.Err;
+  EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  EXPECT_TRUE(fs::exists(spaced / "a b.png"));
+  EXPECT_TRUE(fs::exists(spaced / "c d.png"));
+}
+
+// A device that refuses to take more says so; on a full disk that is "No
+// space left on device". The device stays a device: the frame is written
+// in place, not swapped in as a file of its own.
+TEST_F(RenderTool, AFullDeviceSaysSoAndStaysADevice) {
+  std::string full = (FDir / "full").string();
+  if (::geteuid() == 0) {
+    // Root could replace /dev/full itself: a private node of the same device.
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "cannot make a device node";
+  } else {
+    full = "/dev/full";
+  }
+  TRun r = Run(Frame("--style 1 --progress 50 --out " + full));
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "fadrix-render: cannot write '" + full + "': No space left on device\n");
+  EXPECT_TRUE(fs::is_character_file(full));
+}
+
+// Messages name what is wrong.
+TEST_F(RenderTool, MessagesSayWhatIsWrong) {
+  std::ofstream(FDir / "nan.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='NaN' height='20'>"
+                                     "<rect width='5' height='5'/></svg>";
+  struct Case {
+    std::string Args, Says;
+  } const cases[] = {
+      {"--old " + Old + " --new " + FDir.string() + " --out x.png", FDir.string() + ": is a directory"},
+      {"--old " + Old + " --new " + (FDir / "nan.svg").string() + " --out x.png",
+       (FDir / "nan.svg").string() + ": the picture has no valid size"},
+      {Frame("--out " + FDir.string()), "cannot write '" + FDir.string() + "': is a directory"},
+  };
+  for (const Case& c : cases) {
+    TRun r = Run("--style 1 --progress 50 " + c.Args);
+    EXPECT_EQ(r.Status, 1) << c.Args;
+    EXPECT_EQ(r.Err, "fadrix-render: " + c.Says + "\n");
+  }
 }
 
 TEST_F(RenderTool, HelpPrintsUsage) {

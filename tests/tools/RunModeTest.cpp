@@ -1,13 +1,21 @@
 // fadrix-render --run: one whole transition through the control.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
 
+#include "render/Options.h"
+#include "render/Run.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -31,17 +39,32 @@ class RunMode : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  // Runs the renderer in the test folder; stdout in Out, the exit status back.
-  int Render(const std::string& args) {
-    const std::string cmd = "cd " + Dir.string() + " && " + FADRIX_BINARY_DIR +
-                            "/tools/fadrix-render --run " + args + " 2>/dev/null";
+  // Runs the renderer in the test folder, after the shell words `before`;
+  // stdout in Out, stderr in Err, the exit status back.
+  int Render(const std::string& args, const std::string& before = "") {
+    const fs::path err = Dir.parent_path() / (Dir.filename().string() + "-stderr.txt");
+    const std::string cmd = "cd " + Dir.string() + " && " + before + FADRIX_BINARY_DIR +
+                            "/tools/fadrix-render --run " + args + " 2>" + err.string();
     Out.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[1024];
     for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) Out.append(buf, n);
     const int status = pclose(p);
+    Err = Bytes(err);
+    fs::remove(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The names in the test folder besides the two pictures.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "old.png" && name != "new.png" && name != "noise.png") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   static std::string Bytes(const fs::path& path) {
@@ -60,7 +83,7 @@ class RunMode : public ::testing::Test {
   }
 
   fs::path Dir;
-  std::string Out;
+  std::string Out, Err;
 };
 
 TEST_F(RunMode, TracePrintsEveryEventInOrder) {
@@ -153,6 +176,90 @@ TEST_F(RunMode, BadCommandLinesAndFiles) {
       {"--new new.png --frame-log no/such/folder/log.txt", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(Render(c.Args), c.Status) << c.Args;
+}
+
+// A frame that cannot be written (here: larger than the process may write)
+// ends the run with the reason, and no frames are left behind, neither in a
+// new folder nor in one that holds files already.
+TEST_F(RunMode, AFailedWriteEndsTheRunWithItsReasonAndNoFrames) {
+  TBitmap noise(64, 64);
+  test::FillNoise(noise, 3);
+  ASSERT_TRUE(test::WritePng(noise, (Dir / "noise.png").string()));
+  fs::create_directories(Dir / "kept");
+  std::ofstream(Dir / "kept" / "notes.txt") << "mine";
+  for (const char* mode : {"", " --inline"})
+    for (const char* out : {"frames", "kept"}) {
+      SCOPED_TRACE(std::string(out) + mode);
+      // Ignored, the signal leaves the write to fail with EFBIG.
+      EXPECT_EQ(Render(std::string("--new noise.png --step 1 --delay 1 --out-dir ") + out + mode,
+                       "trap '' XFSZ; ulimit -f 4; exec "),
+                1);
+      EXPECT_NE(Err.find("File too large"), std::string::npos) << Err;
+      EXPECT_EQ(Leftovers(), std::vector<std::string>{"kept"});
+      EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "kept"), fs::directory_iterator()), 1);
+    }
+}
+
+// The same through the writer the renderer is given: the failure stops the
+// transition even while the painter waits for room, and nothing is written
+// after it.
+TEST_F(RunMode, AFailingWriterStopsTheTransition) {
+  for (bool inlined : {false, true})
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(std::string(inlined ? "inline" : "timed") + " round " + std::to_string(round));
+      tools::TRunJob job;
+      job.New = (Dir / "new.png").string();
+      job.OutDir = (Dir / "frames").string();
+      job.Step = 1;
+      job.Delay = 1;
+      job.Inline = inlined;
+      std::atomic<int> calls{0};
+      auto write = [&](const QImage&, const fs::path&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the queue fills meanwhile
+        if (++calls == 3) throw tools::EFileError("no room");
+      };
+      try {
+        tools::RunTransition(job, write);
+        ADD_FAILURE() << "the run went on";
+      } catch (const tools::EFileError& e) {
+        EXPECT_STREQ(e.what(), "no room");
+      }
+      EXPECT_EQ(calls.load(), 3);
+      EXPECT_TRUE(Leftovers().empty());
+    }
+}
+
+// A slow writer gets every frame, in order, and the folder appears only with
+// the last one; a folder holding files keeps them.
+TEST_F(RunMode, ASlowWriterGetsEveryFrameInOrder) {
+  fs::create_directories(Dir / "kept");
+  std::ofstream(Dir / "kept" / "notes.txt") << "mine";
+  for (const char* out : {"frames", "kept"}) {
+    SCOPED_TRACE(out);
+    tools::TRunJob job;
+    job.New = (Dir / "new.png").string();
+    job.OutDir = (Dir / out).string();
+    job.Step = 10;
+    job.Delay = 1;
+    std::vector<std::string> names;
+    auto write = [&](const QImage& frame, const fs::path& path) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      EXPECT_FALSE(fs::exists(Dir / out / "frame-0001.png")) << "the folder appears at the end";
+      names.push_back(path.filename().string());
+      tools::WriteFrameFile(frame, path);
+    };
+    ASSERT_EQ(tools::RunTransition(job, write), 0);
+    ASSERT_EQ(names.size(), 11u);
+    for (int n = 1; n <= 10; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%04d.png", n);
+      EXPECT_EQ(names[n - 1], name);
+      EXPECT_TRUE(fs::exists(Dir / out / name));
+    }
+    EXPECT_EQ(names.back(), "final.png");
+  }
+  EXPECT_TRUE(fs::exists(Dir / "kept" / "notes.txt"));
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{"frames", "kept"}));
 }
 
 }  // namespace

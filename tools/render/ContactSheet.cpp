@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,6 +15,8 @@
 #include "effects/Compose.h"
 #include "effects/Effect.h"
 #include "platform/Random.h"
+#include "qt/ImageBridge.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::tools {
 
@@ -65,51 +66,22 @@ QImage Scaled(const QImage& image, int w, int h) {
   return s.copy((s.width() - w) / 2, (s.height() - h) / 2, w, h);
 }
 
-void ToBitmap(const QImage& image, TBitmap& bmp) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-  bmp.SetSize(rgb.width(), rgb.height());
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-    auto* out = reinterpret_cast<std::uint32_t*>(bmp.ScanLine(y));
-    for (int x = 0; x < rgb.width(); ++x) out[x] = in[x] & 0x00FFFFFFu;
-  }
-}
-
-QImage ToImage(const TBitmap& bmp) {
-  QImage image(bmp.Width(), bmp.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < bmp.Height(); ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(bmp.ScanLine(y));
-    auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-    for (int x = 0; x < bmp.Width(); ++x) out[x] = in[x] | 0xFF000000u;
-  }
-  return image;
-}
-
 // One end at the cell's size: the file scaled to fill it, or the drawn one.
+// A file of the cell's size is drawn as the single-frame mode draws it, on
+// black at (0, 0).
 void CellPicture(const std::string& path, bool warm, int w, int h, TBitmap& out) {
   if (path.empty()) {
-    ToBitmap(DrawnPicture(warm, w, h), out);
+    qt::ImageToBitmap(DrawnPicture(warm, w, h), out);
     return;
   }
-  TBitmap file;
-  std::string error;
-  if (!LoadBitmapFile(path, file, error)) throw EFileError(error);
-  if (file.Width() == w && file.Height() == h) {
-    out.Assign(file);
+  const auto file = qt::LoadPicture(QString::fromStdString(path));
+  if (file->Width() == w && file->Height() == h) {
+    out.SetSize(w, h);
+    FillRect(out.Canvas().Handle(), {0, 0, w, h}, 0);
+    out.Canvas().Draw(0, 0, *file);
     return;
   }
-  ToBitmap(Scaled(ToImage(file), w, h), out);
-}
-
-// Captions need fonts, which need a GUI application; the tool has no
-// display, so it asks for the offscreen one unless told otherwise.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "fadrix-render";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+  qt::ImageToBitmap(Scaled(qt::ImageFromBitmap(file->Bitmap()), w, h), out);
 }
 
 }  // namespace
@@ -158,7 +130,6 @@ TSheetJob ParseSheetJob(const std::vector<std::string>& words) {
 }
 
 int RenderContactSheet(const TSheetJob& job) {
-  const auto app = EnsureGuiApplication();
   const int w = job.CellW, h = job.CellH, n = int(job.Styles.size());
   const int columns = std::min(n, job.Columns > 0 ? job.Columns : std::max(1, int(std::ceil(std::sqrt(n * double(h) / w)))));
   const int rows = (n + columns - 1) / columns;
@@ -179,6 +150,8 @@ int RenderContactSheet(const TSheetJob& job) {
 
   QImage sheet(int(sheetW), int(sheetH), QImage::Format_RGB32);
   sheet.fill(QColor(32, 32, 32));
+  sheet.setDotsPerMeterX(3937);  // as FrameImage: the same bytes whatever the screen
+  sheet.setDotsPerMeterY(3937);
   QPainter painter(&sheet);
   painter.setFont(font);
   painter.setPen(QColor(230, 230, 230));
@@ -188,18 +161,14 @@ int RenderContactSheet(const TSheetJob& job) {
     // As the single-frame mode composes it.
     SetRandSeed(job.Seed);
     ComposeEffectFrame(media, oldPic, pic, style, job.Progress);
-    painter.drawImage(x, y, ToImage(media));
+    painter.drawImage(x, y, qt::ImageFromBitmap(media));
     const QString caption = QStringLiteral("%1 %2").arg(style).arg(QString::fromUtf8(EffectTable[style].Name));
     painter.drawText(QRect(x, y + h + 1, w, captionH), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(caption, Qt::ElideRight, w));
     std::cout << style << ' ' << x << ' ' << y << ' ' << w << ' ' << h << '\n';
   }
   painter.end();
-
-  TBitmap out;
-  ToBitmap(sheet, out);
-  std::string error;
-  if (!SaveBitmapFile(out, job.Out, error)) throw EFileError(error);
+  SaveImageFile(sheet, job.Out);
   return 0;
 }
 

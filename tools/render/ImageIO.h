@@ -1,19 +1,22 @@
-// Picture files for the command-line tools, through Qt's image readers and
-// writers. The core never sees Qt: pictures arrive as TBitmaps.
+// Picture files the renderer writes; it reads them through the Qt bridge,
+// as the slideshow does. The core never sees Qt: pictures arrive as graphics.
 #pragma once
 
+#include <QImage>
 #include <string>
 
 #include "platform/Bitmap.h"
 
 namespace fadrix::tools {
 
-// Reads a picture file into `bmp` at its own size; the fourth byte of every
-// pixel is 0. On failure returns false and sets `error`.
-bool LoadBitmapFile(const std::string& path, TBitmap& bmp, std::string& error);
+// A bitmap as the renderer writes it: at 100 dots an inch (3937 a metre),
+// the resolution Qt gives without a screen, so that the files stay the same
+// to the byte whatever screen the platform reports.
+QImage FrameImage(const TBitmap& bitmap);
 
-// Writes RGB (the fourth byte dropped): BMP for a name ending in .bmp, PNG
-// for any other. The file appears whole or not at all.
-bool SaveBitmapFile(const TBitmap& bmp, const std::string& path, std::string& error);
+// Writes the picture: BMP for a name ending in .bmp, PNG for any other. A
+// file appears whole or not at all; a device or a pipe (/dev/stdout) is
+// written in place. Raises EFileError "cannot write 'PATH': why".
+void SaveImageFile(const QImage& image, const std::string& path);
 
 }  // namespace fadrix::tools

@@ -1,7 +1,8 @@
 #include "Options.h"
 
+#include <glib.h>
+
 #include <cctype>
-#include <sstream>
 
 #include "platform/Types.h"
 
@@ -65,10 +66,19 @@ std::uint32_t ParseColor(const std::string& option, const std::string& text) {
   return RGB(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v) & 0xFF);
 }
 
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+std::vector<std::string> ShellWords(const std::string& line) {
+  gint argc = 0;
+  gchar** argv = nullptr;
+  GError* error = nullptr;
+  if (!g_shell_parse_argv(line.c_str(), &argc, &argv, &error)) {
+    const bool empty = g_error_matches(error, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING);
+    const std::string why = error->message;
+    g_error_free(error);
+    if (empty) return {};
+    throw EUsageError(why);
+  }
+  std::vector<std::string> words(argv, argv + argc);
+  g_strfreev(argv);
   return words;
 }
 

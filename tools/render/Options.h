@@ -41,6 +41,10 @@ std::uint32_t ParseUInt32(const std::string& option, const std::string& text);
 // RRGGBB as a colour in the platform layout.
 std::uint32_t ParseColor(const std::string& option, const std::string& text);
 
-std::vector<std::string> SplitWords(const std::string& line);
+// The words of one line as a shell would split them, quotes and backslashes
+// honoured, from a # at the start of a word to the end of the line a
+// comment; nothing is expanded. None for a blank or comment line. Raises
+// EUsageError for a quote left open.
+std::vector<std::string> ShellWords(const std::string& line);
 
 }  // namespace fadrix::tools

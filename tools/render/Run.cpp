@@ -1,17 +1,26 @@
 #include "Run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <deque>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <mutex>
+#include <optional>
+#include <thread>
 
+#include "FrameQueue.h"
 #include "ImageIO.h"
 #include "Options.h"
 #include "control/Fadrix.h"
 #include "control/FrameLog.h"
 #include "control/HeadlessWindow.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::tools {
 
@@ -31,12 +40,8 @@ int ParseBgMode(const std::string& text) {
   throw EUsageError("invalid --bg-mode '" + text + "' (none, tiled, stretched or centered)");
 }
 
-TBitmap& LoadInto(TPicture& picture, const std::string& path) {
-  auto bmp = std::make_unique<TBitmap>();
-  std::string error;
-  if (!LoadBitmapFile(path, *bmp, error)) throw EFileError(error);
-  picture.SetGraphic(std::move(bmp));
-  return picture.Bitmap();
+void LoadInto(TPicture& picture, const std::string& path) {
+  picture.SetGraphic(qt::LoadPicture(QString::fromStdString(path)));
 }
 
 // Reports the value of each TM_PROGRESS, which the handler would otherwise
@@ -57,33 +62,82 @@ class TRunFadrix : public TCustomFadrix {
   int FPosted = -1;
 };
 
-// Copies of the surface after each painted frame, handed from the painting
-// thread to the writer.
-class TFrameQueue {
+// Frames waiting for the writer; a few keep it busy while the painter goes on.
+constexpr std::size_t QueuedFrames = 3;
+
+std::filesystem::path FrameName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%04d.png", n);
+  return name;
+}
+
+// The hidden folder a run's frames go to, beside the folder asked for, which
+// it becomes once complete. Whatever it still holds when it goes is removed.
+class TFrameFolder {
  public:
-  void Push(const TBitmap& surface) {
-    auto copy = std::make_unique<TBitmap>();
-    copy->Assign(surface);
-    std::lock_guard lock(FMutex);
-    FFrames.push_back(std::move(copy));
+  explicit TFrameFolder(const std::string& outDir) : FName(outDir) {
+    namespace fs = std::filesystem;
+    fs::path target = fs::absolute(outDir).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
+    std::error_code ec;
+    if (fs::exists(target, ec) && !fs::is_directory(target, ec)) Fail("not a folder");
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) Fail(ec.message());
+    // Made with the folder's usual permissions, which it keeps when renamed.
+    const std::string stem = (target.parent_path() / ("." + target.filename().string() + ".partial-")).string();
+    for (int attempt = 0; FTemp.empty(); ++attempt) {
+      std::string name = stem + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+      if (::mkdir(name.c_str(), 0777) == 0)
+        FTemp = name;
+      else if (errno != EEXIST || attempt == 100)
+        Fail(std::strerror(errno));
+    }
+    FTarget = target;
   }
-  std::unique_ptr<TBitmap> Pop() {
-    std::lock_guard lock(FMutex);
-    if (FFrames.empty()) return nullptr;
-    auto f = std::move(FFrames.front());
-    FFrames.pop_front();
-    return f;
+  ~TFrameFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(FTemp, ec);
+  }
+  TFrameFolder(const TFrameFolder&) = delete;
+  TFrameFolder& operator=(const TFrameFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return FTemp; }
+
+  // The frames under the folder's own name: the whole folder when there is
+  // none yet or it is empty, else file by file, each replacing its namesake.
+  void Publish() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::rename(FTemp, FTarget, ec);
+    if (!ec) return;
+    if (!fs::is_directory(FTarget)) Fail(ec.message());
+    for (const auto& entry : fs::directory_iterator(FTemp)) {
+      fs::rename(entry.path(), FTarget / entry.path().filename(), ec);
+      if (ec) Fail(ec.message());
+    }
   }
 
  private:
-  std::mutex FMutex;
-  std::deque<std::unique_ptr<TBitmap>> FFrames;
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw EFileError("cannot write to '" + FName + "': " + why);
+  }
+
+  std::string FName;
+  std::filesystem::path FTarget, FTemp;
 };
 
-void Save(const TBitmap& bmp, const std::filesystem::path& path) {
-  std::string error;
-  if (!SaveBitmapFile(bmp, path.string(), error)) throw EFileError(error);
-}
+// Runs `f` when the scope ends, however it ends.
+template <typename F>
+class TScopeExit {
+ public:
+  explicit TScopeExit(F f) : FF(std::move(f)) {}
+  ~TScopeExit() { FF(); }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+
+ private:
+  F FF;
+};
 
 }  // namespace
 
@@ -122,19 +176,17 @@ TRunJob ParseRunJob(const std::vector<std::string>& args) {
   return job;
 }
 
-int RunTransition(const TRunJob& job) {
+void WriteFrameFile(const QImage& frame, const std::filesystem::path& path) {
+  SaveImageFile(frame, path.string());
+}
+
+int RunTransition(const TRunJob& job, const TFrameWriter& write) {
   TPicture picture, old, bg;
-  const TBitmap& pic = LoadInto(picture, job.New);
+  LoadInto(picture, job.New);
   if (!job.Old.empty()) LoadInto(old, job.Old);
   if (!job.Bg.empty()) LoadInto(bg, job.Bg);
-  std::filesystem::path dir;
-  if (!job.OutDir.empty()) {
-    dir = job.OutDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir))
-      throw EFileError("cannot write to '" + job.OutDir + "': " + (ec ? ec.message() : "not a folder"));
-  }
+  std::optional<TFrameFolder> folder;
+  if (!job.OutDir.empty()) folder.emplace(job.OutDir);
   std::optional<TFrameLog> log;
   if (!job.FrameLog.empty()) {
     try {
@@ -143,11 +195,29 @@ int RunTransition(const TRunJob& job) {
       throw EFileError(e.what());
     }
   }
-  const int w = job.ClientW ? job.ClientW : pic.Width();
-  const int h = job.ClientH ? job.ClientH : pic.Height();
+  const int w = job.ClientW ? job.ClientW : picture.Width();
+  const int h = job.ClientH ? job.ClientH : picture.Height();
+
+  // Everything the painting thread hands frames to outlives the control.
+  TFrameQueue frames(QueuedFrames);
+  std::thread writer;
+  std::exception_ptr writeError;
+  std::atomic<bool> writeFailed{false};
+  std::optional<QImage> last;
 
   THeadlessWindow window(w, h);
   TSealedFadrix<TRunFadrix> f(window);
+  // On every way out, first the hand-off is cut, so that a painter waiting
+  // for room goes on, then the transition stops and nothing paints any more.
+  TScopeExit cut([&] {
+    frames.Cancel();
+    try {
+      f.Stop();
+    } catch (...) {
+    }
+    window.OnPresent = nullptr;
+    if (writer.joinable()) writer.join();
+  });
   f.SetBounds(w, h);
   window.HandleNeeded();
   window.SetAutoPaint(false);
@@ -177,7 +247,6 @@ int RunTransition(const TRunJob& job) {
   f.SetExactTiming(job.Exact);
   f.SetThreaded(!job.Inline);
 
-  TFrameQueue frames;
   window.OnPresent = [&](const TRect&, THeadlessWindow::TPresentKind kind) {
     if (kind != THeadlessWindow::pkFrame) return;
     // Here the frame is on this window's "screen"; keeping a copy of it is
@@ -185,12 +254,27 @@ int RunTransition(const TRunJob& job) {
     const auto drawn = TFrameClock::now();
     if (log) log->Drawn(f.FrameTimes(), drawn);
     if (log) log->Taken();
-    if (!dir.empty()) frames.Push(window.Surface());
+    if (folder) frames.Push(window.Surface());
     if (log) {
       const auto shown = TFrameClock::now();
       log->Shown(shown, shown - drawn);
     }
   };
+  if (folder) {
+    writer = std::thread([&] {
+      try {
+        int written = 0;
+        while (auto frame = frames.Pop()) {
+          write(*frame, folder->Path() / FrameName(++written));
+          last = std::move(frame);
+        }
+      } catch (...) {
+        writeError = std::current_exception();
+        writeFailed = true;
+        frames.Cancel();
+      }
+    });
+  }
   auto say = [&](const std::string& line) {
     if (job.Trace) std::cout << line << '\n';
   };
@@ -200,28 +284,23 @@ int RunTransition(const TRunJob& job) {
     say("start");
     window.Paint();
   };
-  f.OnProgress = [&](TObject&) { say("progress " + std::to_string(f.ReportedProgress())); };
+  f.OnProgress = [&](TObject&) {
+    say("progress " + std::to_string(f.ReportedProgress()));
+    if (writeFailed) f.Stop();  // an inline transition ends here
+  };
   f.OnComplete = [&](TObject&) { say("complete"); };
   f.OnStop = [&](TObject&) { say("stop"); };
 
-  int written = 0;
-  std::unique_ptr<TBitmap> last;
-  auto drain = [&] {
-    while (auto frame = frames.Pop()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame-%04d.png", ++written);
-      Save(*frame, dir / name);
-      last = std::move(frame);
-    }
-  };
   f.Execute();
-  while (f.Busy()) {
-    window.ProcessMessages(5);
-    drain();
-  }
+  while (f.Busy() && !writeFailed) window.ProcessMessages(5);
   window.ProcessMessages(0);
-  drain();
-  if (last) Save(*last, dir / "final.png");
+  frames.Close();
+  if (writer.joinable()) writer.join();
+  if (writeError) std::rethrow_exception(writeError);
+  if (folder) {
+    if (last) write(*last, folder->Path() / "final.png");
+    folder->Publish();
+  }
   std::cout.flush();
   return 0;
 }

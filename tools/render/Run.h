@@ -2,7 +2,10 @@
 // window, written out frame by frame or traced event by event.
 #pragma once
 
+#include <QImage>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +29,17 @@ struct TRunJob {
 
 // The arguments after --run. Raises EUsageError for a wrong command line.
 TRunJob ParseRunJob(const std::vector<std::string>& args);
-// Raises EFileError when a file cannot be read or written; a failing frame
-// passes its error on. Returns the exit status.
-int RunTransition(const TRunJob& job);
+
+// Writes one frame file; raises on failure. Runs on a thread of its own.
+using TFrameWriter = std::function<void(const QImage& frame, const std::filesystem::path& path)>;
+void WriteFrameFile(const QImage& frame, const std::filesystem::path& path);
+
+// Raises EFileError or EPictureError when a file cannot be read or written;
+// a failing frame stops the transition and passes its error on. The frames
+// of --out-dir go to a hidden folder beside it that takes its name once
+// every frame is written (into an existing folder with files, the frames
+// move in one by one), so a failed run leaves no frames. Returns the exit
+// status.
+int RunTransition(const TRunJob& job, const TFrameWriter& write = WriteFrameFile);
 
 }  // namespace fadrix::tools

@@ -1,0 +1,286 @@
+#include "decode/DecodeClient.h"
+
+#include "decode/Packets.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fadrix::decode {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+TDecodeResult Failed(const QString& why, TDecodeStatus status = TDecodeStatus::dsFailed) {
+  TDecodeResult r;
+  r.Status = status;
+  r.Reason = why;
+  return r;
+}
+
+QString ExtensionOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/'), dot = path.lastIndexOf('.');
+  if (dot <= slash + 1) return {};
+  return QString::fromUtf8(path.mid(dot + 1)).toLower();
+}
+
+// Waits for one reply packet until `deadline`. Returns its length (0 when
+// the helper closed its end, -1 at the deadline); a descriptor that came
+// with it lands in `fd`.
+ssize_t ReceiveReply(int socket, TDecodeReply& reply, TFileDescriptor& fd, TClock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+    if (left <= 0) return -1;
+    pollfd p{socket, POLLIN, 0};
+    const int r = poll(&p, 1, int(std::min<long long>(left, 1 << 30)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) return -1;
+    if (r < 0) return 0;
+    break;
+  }
+  const ssize_t n = ReceivePacket(socket, &reply, sizeof reply, fd, nullptr, MSG_DONTWAIT);
+  return n < 0 ? 0 : n;
+}
+
+QString Seconds(int ms) { return QString::number(ms / 1000.0, 'g', 3); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- TDecodedPixels
+
+TDecodedPixels::TDecodedPixels(const void* map, size_t bytes, int width, int height, int stride, bool alpha)
+    : FMap(map), FBytes(bytes), FWidth(width), FHeight(height), FStride(stride), FAlpha(alpha) {}
+
+TDecodedPixels::~TDecodedPixels() { munmap(const_cast<void*>(FMap), FBytes); }
+
+// ---------------------------------------------------------------- TDecodeClient
+
+TDecodeClient::TDecodeClient(TDecodeOptions options) : FOptions(std::move(options)) {}
+
+TDecodeClient::~TDecodeClient() {
+  std::lock_guard lock(FMutex);
+  if (FPid > 0) StopHelper(true);
+}
+
+pid_t TDecodeClient::HelperPid() const {
+  std::lock_guard lock(FMutex);
+  return FPid;
+}
+
+QString TDecodeClient::HelperPathOrDefault() const {
+  if (!FOptions.HelperPath.isEmpty()) return FOptions.HelperPath;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return QStringLiteral("fadrix-decode");
+  QByteArray dir(self, n);
+  dir.truncate(dir.lastIndexOf('/') + 1);
+  return QString::fromLocal8Bit(dir) + QStringLiteral("fadrix-decode");
+}
+
+QString TDecodeClient::StartHelper() {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0)
+    return QStringLiteral("the decoder could not be started (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+  TFileDescriptor mine(pair[0]), theirs(pair[1]);
+  // dup2 onto the same number would keep close-on-exec set.
+  if (theirs.Get() == DecodeSocketFd) theirs.Reset(fcntl(DecodeSocketFd, F_DUPFD_CLOEXEC, DecodeSocketFd + 1));
+
+  const QByteArray path = HelperPathOrDefault().toLocal8Bit();
+  const std::string memory = std::to_string(FOptions.MemoryLimitMb);
+  std::vector<char*> argv = {const_cast<char*>(path.constData()), const_cast<char*>("--memory-mb"),
+                             const_cast<char*>(memory.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, theirs.Get(), DecodeSocketFd);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, path.constData(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (error != 0)
+    return QStringLiteral("the decoder could not be started (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+  FPid = pid;
+  FSocket = std::move(mine);
+  theirs.Reset();
+
+  // The helper says it is ready once its decoders are loaded and it is confined.
+  TDecodeReply ready;
+  TFileDescriptor unused;
+  const ssize_t n =
+      ReceiveReply(FSocket.Get(), ready, unused, TClock::now() + std::chrono::milliseconds(FOptions.StartupMs));
+  if (n < 0) {
+    StopHelper(true);
+    return QStringLiteral("the decoder could not be started (no answer within %1 s)").arg(Seconds(FOptions.StartupMs));
+  }
+  if (n != ssize_t(sizeof ready) || ready.Magic != DecodeProtocolMagic) {
+    StopHelper(n != 0);
+    return QStringLiteral("the decoder could not be started");
+  }
+  return {};
+}
+
+QString TDecodeClient::StopHelper(bool killIt) {
+  FSocket.Reset();
+  if (FPid <= 0) return {};
+  int status = 0;
+  pid_t done = 0;
+  if (!killIt) {
+    // It closed the socket: it is ending; give it a moment to say how.
+    const auto until = TClock::now() + std::chrono::milliseconds(500);
+    while ((done = waitpid(FPid, &status, WNOHANG)) == 0 && TClock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (done == 0 || killIt) {
+    kill(FPid, SIGKILL);
+    while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  FPid = 0;
+  if (killIt) return QStringLiteral("the decoder was stopped");
+  if (WIFSIGNALED(status)) {
+    switch (WTERMSIG(status)) {
+      case SIGXCPU:
+        return QStringLiteral("decoding needed more than %1 s of processor time").arg(FOptions.CpuSeconds);
+      case SIGSYS:
+        return QStringLiteral("the decoder tried something it may not do");
+      case SIGKILL:
+        return QStringLiteral("the decoder was stopped (out of memory)");
+      default:
+        return QStringLiteral("the decoder crashed on it (%1)").arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
+    }
+  }
+  if (WIFEXITED(status)) return QStringLiteral("the decoder stopped unexpectedly (exit code %1)").arg(WEXITSTATUS(status));
+  return QStringLiteral("the decoder stopped unexpectedly");
+}
+
+TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target) {
+  TDecodeRequest request;
+  request.Kind = kind;
+  const QByteArray ext = extension.toLatin1();
+  if (kind == TRequestKind::rkDecode &&
+      (ext.isEmpty() || ext.size() >= qsizetype(sizeof request.Extension) || ext.contains('\0')))
+    return Failed(QStringLiteral("unknown picture file extension"));
+  std::memcpy(request.Extension, ext.constData(), size_t(ext.size()));
+  request.TargetWidth = target.isValid() ? std::max(0, target.width()) : 0;
+  request.TargetHeight = target.isValid() ? std::max(0, target.height()) : 0;
+  request.ByteLimit = FOptions.ByteLimit;
+  request.CpuSeconds = FOptions.CpuSeconds;
+
+  std::lock_guard lock(FMutex);
+  // A helper that died since the last picture shows only when writing to it
+  // fails: then one fresh start.
+  for (int attempt = 0;; ++attempt) {
+    if (!FSocket.Valid()) {
+      const QString why = StartHelper();
+      if (!why.isEmpty()) return Failed(why);
+    }
+    if (SendPacket(FSocket.Get(), &request, sizeof request, fd)) break;
+    StopHelper(true);
+    if (attempt == 1) return Failed(QStringLiteral("the decoder could not be reached"));
+  }
+
+  TDecodeReply reply;
+  TFileDescriptor pixels;
+  const ssize_t n =
+      ReceiveReply(FSocket.Get(), reply, pixels, TClock::now() + std::chrono::milliseconds(FOptions.DeadlineMs));
+  if (n < 0) {
+    StopHelper(true);
+    return Failed(QStringLiteral("decoding took longer than %1 s").arg(Seconds(FOptions.DeadlineMs)));
+  }
+  if (n == 0) return Failed(StopHelper(false));
+  reply.Reason[sizeof reply.Reason - 1] = '\0';
+  if (n != ssize_t(sizeof reply) || reply.Magic != DecodeProtocolMagic) {
+    StopHelper(true);
+    return Failed(QStringLiteral("the decoder gave a damaged answer"));
+  }
+  if (reply.Status == TReplyStatus::rsIncomplete)
+    return Failed(QString::fromUtf8(reply.Reason), TDecodeStatus::dsIncomplete);
+  if (reply.Status != TReplyStatus::rsDecoded || !pixels.Valid()) {
+    const QString why = QString::fromUtf8(reply.Reason);
+    return Failed(why.isEmpty() ? QStringLiteral("the picture could not be decoded") : why);
+  }
+
+  // Trust nothing in the answer: the size must fit what was mapped, and the
+  // memory must be sealed, so the helper can no longer shrink it under us.
+  const long long w = reply.Width, h = reply.Height, stride = reply.Stride;
+  struct stat st {};
+  const int seals = fcntl(pixels.Get(), F_GET_SEALS);
+  const long long bytes = stride * h;
+  if (w <= 0 || h <= 0 || w > 1 << 20 || h > 1 << 20 || stride < w * 4 || stride > w * 4 + 64 ||
+      fstat(pixels.Get(), &st) != 0 || st.st_size < bytes || seals < 0 || !(seals & F_SEAL_SHRINK) ||
+      !(seals & F_SEAL_WRITE)) {
+    StopHelper(true);
+    return Failed(QStringLiteral("the decoder gave a damaged answer"));
+  }
+  void* map = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED, pixels.Get(), 0);
+  if (map == MAP_FAILED) return Failed(QStringLiteral("not enough memory to show it"));
+  TDecodeResult result;
+  result.Status = TDecodeStatus::dsDecoded;
+  result.Pixels = std::make_shared<TDecodedPixels>(map, size_t(bytes), int(w), int(h), int(stride),
+                                                   reply.HasAlpha != 0);
+  return result;
+}
+
+TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target) {
+  try {
+    CheckRegularFile(fd);
+  } catch (const EFileError& e) {
+    return Failed(QString::fromLocal8Bit(e.what()));
+  }
+  return Request(TRequestKind::rkDecode, fd, extension.toLower(), target);
+}
+
+TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target) {
+  TFileStamp stamp;
+  TFileDescriptor fd;
+  try {
+    fd = OpenRegularFile(path, &stamp);
+  } catch (const EFileError& e) {
+    return Failed(QString::fromLocal8Bit(e.what()));
+  }
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (FOptions.RecentSeconds > 0 && ModifiedRecently(stamp, now, FOptions.RecentSeconds))
+    return Failed(QStringLiteral("the file was changed moments ago; trying again later"), TDecodeStatus::dsTryLater);
+  return Request(TRequestKind::rkDecode, fd.Get(), ExtensionOf(path), target);
+}
+
+TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& extension, QSize target) {
+  TFileDescriptor fd(memfd_create("fadrix-picture", MFD_CLOEXEC));
+  if (!fd.Valid()) return Failed(QStringLiteral("not enough memory to show it"));
+  for (qsizetype done = 0; done < data.size();) {
+    const ssize_t n = write(fd.Get(), data.constData() + done, size_t(data.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed(QStringLiteral("not enough memory to show it"));
+    done += n;
+  }
+  return Request(TRequestKind::rkDecode, fd.Get(), extension.toLower(), target);
+}
+
+TDecodeResult TDecodeClient::SendTestRequest(TRequestKind kind) { return Request(kind, -1, {}, {}); }
+
+}  // namespace fadrix::decode

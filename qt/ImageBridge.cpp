@@ -1,0 +1,78 @@
+#include "qt/ImageBridge.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <pixman.h>
+
+namespace fadrix::qt {
+
+void FailPicture(const QString& name, const QString& why) {
+  throw EPictureError(QStringLiteral("%1: %2").arg(name, why).toStdString());
+}
+
+void CheckPictureSize(const QString& name, QSize size) {
+  if (size.width() <= 0 || size.height() <= 0) return;
+  if (static_cast<long long>(size.width()) * size.height() > MaxPicturePixels)
+    FailPicture(name, QStringLiteral("%1 x %2 pixels is too large a picture (at most %3 megapixels)")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(MaxPicturePixels / 1000000));
+}
+
+QImage PremultipliedImage(const QImage& image) {
+  if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32)
+    return image;
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void ImageToBitmap(const QImage& image, TBitmap& bitmap) {
+  const QImage argb = PremultipliedImage(image);
+  bitmap.SetSize(argb.width(), argb.height());
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    auto* dst = reinterpret_cast<std::uint32_t*>(bitmap.ScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) dst[x] = src[x] & 0x00FFFFFFu;
+  }
+}
+
+std::unique_ptr<TBitmap> BitmapFromImage(const QImage& image) {
+  auto bitmap = std::make_unique<TBitmap>();
+  ImageToBitmap(image, *bitmap);
+  return bitmap;
+}
+
+QImage ImageFromBitmap(const TBitmap& bitmap) {
+  return ImageFromBitmap(bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+QImage ImageFromBitmap(const TBitmap& bitmap, const TRect& part) {
+  QImage image(part.Width(), part.Height(), QImage::Format_RGB32);
+  if (!image.isNull()) CopyBitmapToImage(bitmap, {part.Left, part.Top}, image, image.rect());
+  return image;
+}
+
+namespace {
+
+struct TPixmanUnref {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
+
+}  // namespace
+
+// pixman walks the bitmap's bottom-up rows by a negative stride and sets the
+// fourth byte in the same pass (its SIMD "x888 to 8888" copy).
+void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
+  if (from.Empty() || to.isNull() || dest.isEmpty()) return;
+  auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
+  TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
+  // constBits: no detach, the pixels stay the ones the image's owner shows.
+  auto* toBits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(to.constBits()));
+  TPixmanImage dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.width(), to.height(), toBits, int(to.bytesPerLine())));
+  if (!src || !dst) return;
+  pixman_image_composite32(PIXMAN_OP_SRC, src.get(), nullptr, dst.get(), source.x(), source.y(), 0, 0, dest.x(),
+                           dest.y(), dest.width(), dest.height());
+}
+
+}  // namespace fadrix::qt

@@ -1,0 +1,244 @@
+#include "qt/PictureFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <cmath>
+
+#include "qt/Metafile.h"
+
+namespace fadrix::qt {
+
+namespace {
+
+// Metafiles are small; their libraries want the whole file at once.
+constexpr qint64 MaxMetafileBytes = 64 * 1024 * 1024;
+
+// The decoders hand over up to 16 bits a channel (RGBA64); such a picture is
+// read at any size within ours and made 8 bits a channel at once.
+constexpr long long MaxDecodedBytes = MaxPicturePixels * 8;
+
+// The decoders' own ceiling, a little above ours, so that a file whose header
+// says nothing about its size still cannot make them allocate without bound.
+void SetDecoderLimit() {
+  static const bool done = [] {
+    QImageReader::setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)) + 16);
+    return true;
+  }();
+  (void)done;
+}
+
+// Deeper layouts (16 bits a channel, floating point) as 8 bits a channel, the
+// deep copy released before the picture goes on.
+QImage EightBitsAChannel(QImage image) {
+  if (image.depth() <= 32) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+}
+
+// `size` shrunk to fit within `target`, proportions kept; unchanged without
+// a target or when it already fits.
+QSize Fitted(QSize size, QSize target) {
+  if (!target.isValid() || target.isEmpty() || size.isEmpty()) return size;
+  if (size.width() <= target.width() && size.height() <= target.height()) return size;
+  return size.scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage FitImage(QImage image, QSize target) {
+  const QSize fitted = Fitted(image.size(), target);
+  if (fitted == image.size()) return image;
+  return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A length an SVG declares for its size: a number above 0 and a unit.
+bool ValidLength(const QString& text) {
+  static const QRegularExpression length(
+      QStringLiteral(R"(^\s*([+]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?)\s*(px|pt|pc|mm|cm|in|em|ex|%)?\s*$)"));
+  const QRegularExpressionMatch m = length.match(text);
+  if (!m.hasMatch()) return false;
+  const double v = m.captured(1).toDouble();
+  return std::isfinite(v) && v > 0;
+}
+
+// Raises EPictureError when the drawing's root element declares a width or
+// height that is not a length, which Qt's renderer would pass over for a
+// size guessed from the shapes.
+void CheckDeclaredSize(QIODevice& device, const QString& name) {
+  QXmlStreamReader xml(device.peek(64 * 1024));
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    for (const char* side : {"width", "height"}) {
+      const QXmlStreamAttributes attributes = xml.attributes();
+      const QString key = QLatin1String(side);
+      if (attributes.hasAttribute(key) && !ValidLength(attributes.value(key).toString()))
+        FailPicture(name, QStringLiteral("the picture has no valid size"));
+    }
+    return;
+  }
+}
+
+QImage RenderSvg(const QByteArray& svg, const QString& name, QSize target) {
+  QSvgRenderer renderer(svg);
+  if (!renderer.isValid()) FailPicture(name, QStringLiteral("the drawing could not be read"));
+  const QSize own = renderer.defaultSize();
+  if (own.isEmpty()) FailPicture(name, QStringLiteral("the picture has no valid size"));
+  CheckPictureSize(name, own);
+  QImage image(Fitted(own, target), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) FailPicture(name, QStringLiteral("out of memory"));
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  painter.end();
+  return image;
+}
+
+QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& name, QSize target) {
+  SetDecoderLimit();
+  QImageReader reader(&device, format);
+  reader.setAutoTransform(true);  // EXIF orientation: photos stand upright
+  if (!reader.canRead())
+    FailPicture(name, QStringLiteral("not a valid %1 file").arg(QString::fromLatin1(format).toUpper()));
+  // An icon file holds several pictures; the largest one is shown.
+  if (reader.imageCount() > 1 && (format == "ico" || format == "cur")) {
+    int best = 0;
+    long long bestArea = -1;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      if (!reader.jumpToImage(i)) break;
+      QSize s = reader.size();
+      if (static_cast<long long>(s.width()) * s.height() > bestArea) {
+        bestArea = static_cast<long long>(s.width()) * s.height();
+        best = i;
+      }
+    }
+    reader.jumpToImage(best);
+  }
+  const QSize stored = reader.size();
+  CheckPictureSize(name, stored);
+  // Some handlers report a layout read from a damaged header: only a known
+  // one counts.
+  const int layout = static_cast<int>(reader.imageFormat());
+  const int depth = layout > QImage::Format_Invalid && layout < QImage::NImageFormats
+                        ? QImage::toPixelFormat(QImage::Format(layout)).bitsPerPixel()
+                        : 0;
+  if (!stored.isEmpty() && static_cast<long long>(stored.width()) * stored.height() * depth / 8 > MaxDecodedBytes)
+    FailPicture(name, QStringLiteral("%1 x %2 pixels at %3 bits a pixel is too large a picture")
+                          .arg(stored.width())
+                          .arg(stored.height())
+                          .arg(depth));
+  if (target.isValid() && !stored.isEmpty()) {
+    // The reader scales before it turns the picture upright.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize fitted = Fitted(stored, turned ? target.transposed() : target);
+    if (fitted != stored) reader.setScaledSize(fitted);
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    QString why = reader.errorString();
+    if (reader.error() == QImageReader::InvalidDataError || why.isEmpty())
+      why = QStringLiteral("the picture data is damaged or not supported");
+    FailPicture(name, why);
+  }
+  CheckPictureSize(name, image.size());
+  return FitImage(EightBitsAChannel(std::move(image)), target);
+}
+
+QByteArray ReaderFormat(const QString& extension) {
+  QString e = extension.toLower();
+  if (e == QLatin1String("jpg")) return "jpeg";
+  if (e == QLatin1String("tif")) return "tiff";
+  return e.toLatin1();
+}
+
+QByteArray ReadMetafile(QIODevice& device, const QString& name) {
+  QByteArray data;
+  char chunk[64 * 1024];
+  for (;;) {
+    const qint64 n = device.read(chunk, sizeof chunk);
+    if (n < 0) FailPicture(name, device.errorString());
+    if (n == 0) break;
+    if (data.size() + n > MaxMetafileBytes) FailPicture(name, QStringLiteral("the metafile is too large"));
+    data.append(chunk, qsizetype(n));
+  }
+  return data;
+}
+
+}  // namespace
+
+const QStringList& PictureExtensions() {
+  static const QStringList list = [] {
+    // The platform's classic kinds first, then what users expect today; a
+    // Qt reader that is not installed leaves its extension out.
+    const char* const wanted[] = {"bmp", "ico", "emf", "wmf", "jpeg", "jpg", "png",
+                                  "gif", "webp", "tif", "tiff", "svg"};
+    const QList<QByteArray> readers = QImageReader::supportedImageFormats();
+    QStringList out;
+    for (const char* ext : wanted) {
+      QString e = QString::fromLatin1(ext);
+      if (e == QLatin1String("emf") || e == QLatin1String("wmf") || readers.contains(ReaderFormat(e)))
+        out << e;
+    }
+    return out;
+  }();
+  return list;
+}
+
+QStringList PictureNameFilters() {
+  QStringList out;
+  for (const QString& e : PictureExtensions()) out << QStringLiteral("*.") + e;
+  return out;
+}
+
+QString PictureFileMask() { return PictureNameFilters().join(QLatin1Char(';')); }
+
+QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target) {
+  const QString ext = extension.toLower();
+  if (!PictureExtensions().contains(ext)) FailPicture(name, QStringLiteral("unknown picture file extension"));
+  if (ext == QLatin1String("wmf")) {
+    QBuffer png;
+    png.setData(WmfToPng(ReadMetafile(device, name), name));
+    png.open(QIODevice::ReadOnly);
+    return ReadRaster(png, "png", name, target);
+  }
+  if (ext == QLatin1String("emf")) return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target);
+  if (ext == QLatin1String("svg")) CheckDeclaredSize(device, name);
+  return ReadRaster(device, ReaderFormat(ext), name, target);
+}
+
+QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target) {
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  return DecodePicture(buffer, extension, name, target);
+}
+
+QImage DecodePictureFile(const QString& path, QSize target) {
+  const QFileInfo info(path);
+  if (info.isDir()) FailPicture(path, QStringLiteral("is a directory"));
+  const QString ext = info.suffix().toLower();
+  if (!PictureExtensions().contains(ext)) FailPicture(path, QStringLiteral("unknown picture file extension"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) FailPicture(path, file.errorString());
+  return DecodePicture(file, ext, path, target);
+}
+
+std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path) {
+  return std::make_unique<TPictureGraphic>(DecodePictureFile(path));
+}
+
+std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const QString& extension,
+                                                 const QString& name) {
+  return std::make_unique<TPictureGraphic>(DecodePicture(data, extension, name));
+}
+
+void InstallPictureLoader() {
+  TPicture::SetLoader([](const std::string& path) -> std::unique_ptr<TGraphic> {
+    return LoadPicture(QString::fromStdString(path));
+  });
+}
+
+}  // namespace fadrix::qt
