@@ -68,6 +68,7 @@ struct TExportSettings;
 
 namespace fadrix::app {
 
+class TAnimationPlayer;
 class TEffectGallery;
 struct TExportOutcome;
 class TFadrixWindow;
@@ -103,6 +104,7 @@ class TMainForm : public QMainWindow {
   TSlideShow& SlideShow() const { return *FShow; }
   // The effect gallery; null until first opened.
   TEffectGallery* EffectGallery() const { return FGallery; }
+  TAnimationPlayer& Animation() const { return *FAnimation; }
   TScreenAwake& ScreenAwake() const { return *FAwake; }
 
   // Routines of the slideshow.
@@ -151,6 +153,7 @@ class TMainForm : public QMainWindow {
   void ckThreadedClick();
   void ckOverDrawClick();
   void ckComposeAtDisplaySizeClick();
+  void ckPlayAnimationsClick();
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
@@ -232,6 +235,7 @@ class TMainForm : public QMainWindow {
   QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
+  QCheckBox* ckPlayAnimations;
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
@@ -289,6 +293,8 @@ class TMainForm : public QMainWindow {
   // the next one starts, which then starts from the frame on screen.
   void StartPan();
   void PanTick();
+  // The pan frame at `t` (0..1) of the path, from Media.
+  void DrawPan(double t);
   void StopPan();
   void TakeHeldFrame(TBitmap& Screen);
   void ApplyComposeMode();
@@ -297,6 +303,13 @@ class TMainForm : public QMainWindow {
   void UpdateAwake();
 
   std::unique_ptr<TSlideShow> FShow;
+  // The frames of the picture held on screen, between transitions in
+  // automatic mode.
+  std::unique_ptr<TAnimationPlayer> FAnimation;
+  QString FLoadedPath;  // the file in the control's Picture
+  QString FShownPath;   // the file of the transition under way or last ended
+  // Plays the picture on screen when that is wanted.
+  void PlayHeldPicture();
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
