@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/AnimationPlayer.h"
+#include "app/EffectGallery.h"
 #include "app/ErrorReport.h"
 #include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
@@ -278,6 +279,9 @@ void TMainForm::BindHandlers() {
   };
   bind(Timer, &QTimer::timeout, &TMainForm::TimerTimer);
   bind(cbStyle, &QComboBox::activated, &TMainForm::cbStyleChange);
+  bind(btnStyleGallery, &QPushButton::clicked, &TMainForm::btnStyleGalleryClick);
+  connect(tbProgress, &QSlider::valueChanged, lblProgressValue,
+          [this](int v) { lblProgressValue->setText(QStringLiteral("%1 %").arg(v)); });
   bindChecked(rbProgressAuto, &TMainForm::rbProgressAutoClick);
   bindChecked(rbProgressManual, &TMainForm::rbProgressManualClick);
   // The two mode buttons exclude each other.
@@ -380,6 +384,7 @@ void TMainForm::ShowControlSettings() {
   ckExactTiming->setChecked(f.ExactTiming());
   ckThreaded->setChecked(f.Threaded());
   tbProgress->setValue(f.Progress());
+  lblProgressValue->setText(QStringLiteral("%1 %").arg(f.Progress()));
   ckOverDraw->setChecked(f.OverDraw());
   ckComposeAtDisplaySize->setChecked(f.ComposeAtDisplaySize());
   ckCenter->setChecked(f.Center());
@@ -673,10 +678,30 @@ void TMainForm::cbStyleChange() {
   lblStyleNo->setText(QString::asprintf("[ #%d ]", int(f.Style())));
   lblStyleNo->repaint();
   cbStyle->setToolTip(FromUtf8(f.StyleName()));
+  if (FGallery) FGallery->SetCurrentStyle(f.Style());
   // A hint on show still names the old effect: take it away, so the new name
   // comes when the pointer next rests there.
   const QPoint p = cbStyle->parentWidget()->mapFromGlobal(QCursor::pos());
   if (cbStyle->geometry().contains(p)) QToolTip::hideText();
+}
+
+// The gallery plays between the picture shown and the next one.
+void TMainForm::btnStyleGalleryClick() {
+  if (!FGallery) {
+    FGallery = new TEffectGallery(this);
+    FGallery->OnPick = [this](int style) {
+      Guarded([&] {
+        cbStyle->setCurrentIndex(style - 1);
+        cbStyleChange();
+      });
+    };
+  }
+  auto path = [this](const QString& name) { return name.isEmpty() ? QString() : FShow->PathOf(name); };
+  FGallery->SetPictureFiles(path(CurrentName()), path(NextName()));
+  FGallery->SetCurrentStyle(Fadrix().Style());
+  FGallery->show();
+  FGallery->raise();
+  FGallery->activateWindow();
 }
 
 void TMainForm::ApplyProgressMode() {

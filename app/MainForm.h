@@ -69,6 +69,7 @@ struct TExportSettings;
 namespace fadrix::app {
 
 class TAnimationPlayer;
+class TEffectGallery;
 struct TExportOutcome;
 class TFadrixWindow;
 class TOverlay;
@@ -101,6 +102,8 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  // The effect gallery; null until first opened.
+  TEffectGallery* EffectGallery() const { return FGallery; }
   TAnimationPlayer& Animation() const { return *FAnimation; }
   TScreenAwake& ScreenAwake() const { return *FAwake; }
 
@@ -141,6 +144,7 @@ class TMainForm : public QMainWindow {
   void FadrixDblClick();
   void FormKeyDown(int& Key);
   void cbStyleChange();
+  void btnStyleGalleryClick();
   void rbProgressAutoClick();
   void rbProgressManualClick();
   void edtProgressStepChange();
@@ -201,6 +205,7 @@ class TMainForm : public QMainWindow {
   QLabel* lblStyle;
   QLabel* lblStyleNo;
   QComboBox* cbStyle;
+  QPushButton* btnStyleGallery;  // opens the effect gallery
   QGroupBox* rgStyleControl;
   QButtonGroup* rgStyleControlItems;
   QGroupBox* gbProgressControl;
@@ -213,6 +218,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* ckThreaded;
   QRadioButton* rbProgressManual;
   QSlider* tbProgress;
+  QLabel* lblProgressValue;  // the slider's position, "NN %"
   QGroupBox* gbImagePlacement;
   QCheckBox* ckCenter;
   QCheckBox* ckStretch;
@@ -315,6 +321,7 @@ class TMainForm : public QMainWindow {
   TRemembered FRemembered;    // as read at start
   TRemembered FOptionValues;  // as the command line set them
   TRemembered FDefaults;      // the panel at the program's start, before either
+  TEffectGallery* FGallery = nullptr;  // a child window, made when first opened
   TOverlay* FOverlay;
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;

@@ -143,6 +143,25 @@
     </message>
 </context>
 <context>
+    <name>fadrix::app::TEffectGallery</name>
+    <message>
+        <source>全部特效</source>
+        <translation>All effects</translation>
+    </message>
+    <message>
+        <source>按名称或编号筛选</source>
+        <translation>Filter by name or number</translation>
+    </message>
+    <message>
+        <source>单击选用特效，双击选用并关闭</source>
+        <translation>Click to use an effect, double-click to use it and close</translation>
+    </message>
+    <message>
+        <source>%1 / %2 个特效</source>
+        <translation>%1 / %2 effects</translation>
+    </message>
+</context>
+<context>
     <name>fadrix::app::TMainForm</name>
     <message>
         <source>相册特效</source>
@@ -421,6 +440,10 @@ Esc: leave full screen</translation>
     <message>
         <source>放映时保持屏幕常亮</source>
         <translation>Keep the screen awake</translation>
+    </message>
+    <message>
+        <source>预览全部...</source>
+        <translation>Preview all...</translation>
     </message>
 </context>
 <context>
