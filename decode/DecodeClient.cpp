@@ -145,6 +145,7 @@ QString TDecodeClient::StartHelper() {
 
 QString TDecodeClient::StopHelper(bool killIt) {
   FSocket.Reset();
+  FKilledFromOutside = false;
   if (FPid <= 0) return {};
   int status = 0;
   pid_t done = 0;
@@ -168,6 +169,7 @@ QString TDecodeClient::StopHelper(bool killIt) {
       case SIGSYS:
         return QStringLiteral("the decoder tried something it may not do");
       case SIGKILL:
+        FKilledFromOutside = true;
         return QStringLiteral("the decoder was stopped (out of memory)");
       default:
         return QStringLiteral("the decoder crashed on it (%1)").arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
@@ -191,27 +193,31 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
   request.CpuSeconds = FOptions.CpuSeconds;
 
   std::lock_guard lock(FMutex);
+  TDecodeReply reply;
+  TFileDescriptor pixels;
+  ssize_t n = 0;
   // A helper that died since the last picture shows only when writing to it
-  // fails: then one fresh start.
+  // fails, or, while it is still going down, when its answer never comes:
+  // then one fresh start.
   for (int attempt = 0;; ++attempt) {
     if (!FSocket.Valid()) {
       const QString why = StartHelper();
       if (!why.isEmpty()) return Failed(why);
     }
-    if (SendPacket(FSocket.Get(), &request, sizeof request, fd)) break;
-    StopHelper(true);
-    if (attempt == 1) return Failed(QStringLiteral("the decoder could not be reached"));
+    if (!SendPacket(FSocket.Get(), &request, sizeof request, fd)) {
+      StopHelper(true);
+      if (attempt == 1) return Failed(QStringLiteral("the decoder could not be reached"));
+      continue;
+    }
+    n = ReceiveReply(FSocket.Get(), reply, pixels, TClock::now() + std::chrono::milliseconds(FOptions.DeadlineMs));
+    if (n < 0) {
+      StopHelper(true);
+      return Failed(QStringLiteral("decoding took longer than %1 s").arg(Seconds(FOptions.DeadlineMs)));
+    }
+    if (n > 0) break;
+    const QString why = StopHelper(false);
+    if (!FKilledFromOutside || attempt == 1) return Failed(why);
   }
-
-  TDecodeReply reply;
-  TFileDescriptor pixels;
-  const ssize_t n =
-      ReceiveReply(FSocket.Get(), reply, pixels, TClock::now() + std::chrono::milliseconds(FOptions.DeadlineMs));
-  if (n < 0) {
-    StopHelper(true);
-    return Failed(QStringLiteral("decoding took longer than %1 s").arg(Seconds(FOptions.DeadlineMs)));
-  }
-  if (n == 0) return Failed(StopHelper(false));
   reply.Reason[sizeof reply.Reason - 1] = '\0';
   if (n != ssize_t(sizeof reply) || reply.Magic != DecodeProtocolMagic) {
     StopHelper(true);

@@ -99,6 +99,10 @@ class TDecodeClient {
   TDecodeResult Request(TRequestKind kind, int fd, const QString& extension, QSize target);
   QString StartHelper();  // empty on success, else why not
   QString StopHelper(bool killIt);  // reaps the helper; says how it ended
+  // Whether the helper StopHelper last reaped was killed by someone else
+  // (the kernel's out-of-memory killer, a user): not this picture's doing
+  // when it happened between pictures.
+  bool FKilledFromOutside = false;
   QString HelperPathOrDefault() const;
 
   TDecodeOptions FOptions;

@@ -193,6 +193,9 @@ TEST(DecodeHelper, TheDeadlineStopsAHangingDecoder) {
 TEST(DecodeHelper, TheProcessorLimitStopsAHangingDecoder) {
   TDecodeOptions o = TestOptions();
   o.CpuSeconds = 1;
+  // The wall-clock deadline far beyond: on a loaded machine the spinning
+  // helper may get little of a processor, and the deadline must not win.
+  o.DeadlineMs = 120000;
   TDecodeClient client(o);
   const TDecodeResult r = client.SendTestRequest(TRequestKind::rkHang);
   EXPECT_EQ(r.Status, TDecodeStatus::dsFailed);
