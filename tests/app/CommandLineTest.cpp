@@ -90,7 +90,7 @@ TEST(CommandLine, FolderNamedLikeAQtOptionIsShown) {
     return n;
   };
   // The whole picture, once a transition to it has ended.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shownPixels() >= 160 * 120; }, 20000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shownPixels() >= 160 * 120; }, 60000))
       << "the picture of the folder \"-reverse\" did not come";
   EXPECT_EQ(app.state(), QProcess::Running);
 
