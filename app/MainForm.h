@@ -303,6 +303,7 @@ class TMainForm : public QMainWindow {
   TRemembered FOptionValues;  // as the command line set them
   TRemembered FDefaults;      // the panel at the program's start, before either
   TOverlay* FOverlay;
+  QString FInfoText;  // the last picture note, to follow the picture while it shows
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;
   std::unique_ptr<TPanZoomPath> FPanPath;

@@ -609,6 +609,14 @@ TEST_F(MainFormTest, KeysHoldStepAndToggleFullScreen) {
   EXPECT_EQ(form.CurrentName(), QStringLiteral("a.png"));
   QTest::keyClick(&w, Qt::Key_I);
   EXPECT_EQ(form.OverlayText(), QStringLiteral("a.png\n1 / 4"));
+  // The note follows a step taken while it shows, and is not kept for later.
+  QTest::keyClick(&w, Qt::Key_End);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("d.png\n4 / 4"));
+  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.OverlayText().isEmpty(); }, 8000));
+  QTest::keyClick(&w, Qt::Key_Home);
+  EXPECT_TRUE(form.OverlayText().isEmpty());
+  ASSERT_TRUE(WaitIdle(form));
 
   QTest::keyClick(&w, Qt::Key_Space);
   EXPECT_FALSE(form.Paused());
