@@ -92,6 +92,49 @@
     </message>
 </context>
 <context>
+    <name>TExportDialog</name>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>正在导出... %1 / %2 帧</source>
+        <translation>Exporting... %1 / %2 frames</translation>
+    </message>
+    <message>
+        <source>导出幻灯片</source>
+        <translation>Export the slideshow</translation>
+    </message>
+    <message>
+        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
+        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
+    </message>
+    <message>
+        <source>导出失败:
+%1</source>
+        <translation>The export failed:
+%1</translation>
+    </message>
+    <message>
+        <source>导出完成, 以下图片无法读取, 已跳过:
+%1</source>
+        <translation>Exported; these pictures could not be read and were left out:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>fadrix::app::TMainForm</name>
     <message>
         <source>相册特效</source>
@@ -367,6 +410,10 @@ Esc: leave full screen</translation>
         <source>放映时保持屏幕常亮</source>
         <translation>Keep the screen awake</translation>
     </message>
+    <message>
+        <source>无法显示 %1: %2</source>
+        <translation>Cannot show %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>fadrix::app::TScreenAwake</name>
@@ -377,49 +424,6 @@ Esc: leave full screen</translation>
     <message>
         <source>幻灯片放映中</source>
         <translation>Slideshow running</translation>
-    </message>
-</context>
-<context>
-    <name>TExportDialog</name>
-    <message>
-        <source>正在导出...</source>
-        <translation>Exporting...</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>导出</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>正在取消...</source>
-        <translation>Cancelling...</translation>
-    </message>
-    <message>
-        <source>正在导出... %1 / %2 帧</source>
-        <translation>Exporting... %1 / %2 frames</translation>
-    </message>
-    <message>
-        <source>导出幻灯片</source>
-        <translation>Export the slideshow</translation>
-    </message>
-    <message>
-        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
-        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
-    </message>
-    <message>
-        <source>导出失败:
-%1</source>
-        <translation>The export failed:
-%1</translation>
-    </message>
-    <message>
-        <source>导出完成, 以下图片无法读取, 已跳过:
-%1</source>
-        <translation>Exported; these pictures could not be read and were left out:
-%1</translation>
     </message>
 </context>
 </TS>

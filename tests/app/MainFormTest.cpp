@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include "app/MainForm.h"
 #include "app/Picture.h"
 #include "app/SlideShow.h"
+#include "app/StatusPanels.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
 
@@ -186,6 +188,25 @@ TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
     form.tbDisplayInterval->setValue(c.Position);
     EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
     EXPECT_EQ(form.Timer->interval(), c.Position);
+  }
+  InstallLanguage(TLanguage::lgChinese);
+}
+
+// The note on a picture left out speaks the interface's language.
+TEST_F(MainFormTest, SkippedNoteFollowsTheLanguage) {
+  const struct {
+    TLanguage Language;
+    const char* Text;
+  } cases[] = {
+      {TLanguage::lgChinese, "无法显示 a.png: broken"},
+      {TLanguage::lgEnglish, "Cannot show a.png: broken"},
+  };
+  for (const auto& c : cases) {
+    InstallLanguage(c.Language);
+    QStatusBar bar;
+    TStatusPanels panels(bar);
+    panels.ShowSkipped(QStringLiteral("a.png"), QStringLiteral("broken"));
+    EXPECT_EQ(panels.SkippedText().toStdString(), c.Text);
   }
   InstallLanguage(TLanguage::lgChinese);
 }
@@ -417,7 +438,7 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   }
   EXPECT_EQ(form.FileNames(), QStringList{QStringLiteral("good.png")});
   EXPECT_EQ(form.CurrentName(), QStringLiteral("good.png"));
-  EXPECT_TRUE(form.SkippedText().startsWith(QLatin1String("Cannot show "))) << form.SkippedText().toStdString();
+  EXPECT_TRUE(form.SkippedText().startsWith(QStringLiteral("无法显示 "))) << form.SkippedText().toStdString();
   EXPECT_TRUE(Warnings.isEmpty());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer->isActive(); }, 2000));
