@@ -189,6 +189,22 @@ TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
     EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
     EXPECT_EQ(form.Timer->interval(), c.Position);
   }
+  // Long intervals from the spin box, in locales that group thousands.
+  const struct {
+    QLocale Locale;
+    double Seconds;
+    const char* Label;
+  } longCases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), 3600, "[ 3600.0 Seconds ]"},
+      {QLocale(QLocale::German, QLocale::Germany), 1234.5, "[ 1234,5 Seconds ]"},
+  };
+  InstallLanguage(TLanguage::lgEnglish);
+  for (const auto& c : longCases) {
+    QLocale::setDefault(c.Locale);
+    TMainForm form({folder.Path()});
+    form.edtDisplayInterval->setValue(c.Seconds);
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
+  }
   InstallLanguage(TLanguage::lgChinese);
 }
 
