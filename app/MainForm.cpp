@@ -40,9 +40,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/AnimationPlayer.h"
 #include "app/ErrorReport.h"
 #include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
+#include "app/Installation.h"
 #include "app/Keys.h"
 #include "app/Overlay.h"
 #include "app/PanZoom.h"
@@ -125,6 +127,7 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   InstallPictureLoader();
   FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
     Fadrix().Picture().LoadFromFile(path.toStdString());
+    FLoadedPath = path;
   });
   Timer = &FShow->Timer();
   FAwake = std::make_unique<TScreenAwake>();
@@ -133,6 +136,15 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
     FStatus->ShowAside(tr("无法阻止屏幕保护: %1").arg(reason));
   };
   ApplyControlSettings();
+  FAnimation = std::make_unique<TAnimationPlayer>(
+      [this](const TPictureGraphic& frame) {
+        // Over a pan the pan draws each frame: at its next tick, or here
+        // once it has come to its end.
+        if (!FPanDrawn) return Fadrix().ShowFrame(frame);
+        if (!Fadrix().ShowFrame(frame, false)) return false;
+        if (!FPanTimer->isActive()) DrawPan(1);
+        return true;
+      });
   BindShow();
   BindHandlers();
   resize(S(911), S(683));
@@ -152,6 +164,7 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FAnimation->Stop();
   FPanTimer->stop();
   FAwake->SetWanted(false);
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
@@ -282,6 +295,7 @@ void TMainForm::BindHandlers() {
   bind(ckThreaded, &QCheckBox::toggled, &TMainForm::ckThreadedClick);
   bind(ckOverDraw, &QCheckBox::toggled, &TMainForm::ckOverDrawClick);
   bind(ckComposeAtDisplaySize, &QCheckBox::toggled, &TMainForm::ckComposeAtDisplaySizeClick);
+  bind(ckPlayAnimations, &QCheckBox::toggled, &TMainForm::ckPlayAnimationsClick);
   bind(ckCenter, &QCheckBox::toggled, &TMainForm::ckCenterClick);
   bind(ckStretch, &QCheckBox::toggled, &TMainForm::ckStretchClick);
   bind(ckProportional, &QCheckBox::toggled, &TMainForm::ckProportionalClick);
@@ -325,7 +339,7 @@ void TMainForm::FormCreate(const TOptions& options, QStringList& ignored) {
   } else if (FRemembered.Folder) {
     OpenFolder(*FRemembered.Folder);
   } else {
-    OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
+    OpenFolder(DefaultPhotosFolder(QCoreApplication::applicationDirPath()));
   }
   UpdateTimer();
 }
@@ -550,11 +564,17 @@ void TMainForm::PanTick() {
     return;
   }
   const double t = double(FPanClock.elapsed()) / FPanDurationMs;
+  DrawPan(t);
+  if (t >= 1) StopPan();
+}
+
+void TMainForm::DrawPan(double t) {
+  TFadrix& f = Fadrix();
+  if (!FPanPath || f.Media().Empty()) return;
   HDC dc = FFadrixWindow->GetDC();
   TPanZoom::DrawFrame(dc, f.DisplayRect(), f.Media(), TPanZoom::At(*FPanPath, t));
   FFadrixWindow->ReleaseDC(dc);
   FPanDrawn = true;
-  if (t >= 1) StopPan();
 }
 
 // The transition about to run starts from what the window shows. Composed
@@ -615,12 +635,16 @@ void TMainForm::ShowInfo() {
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
 void TMainForm::FadrixStart() {
+  // The transition has taken the frame on screen as its start.
+  FAnimation->Stop();
+  FShownPath = FLoadedPath;
   UpdateTimer();
   PrepareNextPicture();
 }
 
 void TMainForm::FadrixStop() {
   UpdateTimer();
+  PlayHeldPicture();
   StartPan();
   // Out of the control's event: the box opens from the event loop.
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
@@ -631,6 +655,14 @@ void TMainForm::FadrixProgress() {
   // for every frame, and takes the progress when the window comes back.
   if (Fadrix().Align() == alNone) return;
   tbProgress->setValue(Fadrix().Progress());
+}
+
+void TMainForm::PlayHeldPicture() {
+  const TFadrix& f = Fadrix();
+  if (ckPlayAnimations->isChecked() && !f.Busy() && !f.Manual() && !FShownPath.isEmpty())
+    FAnimation->Play(FShownPath);
+  else
+    FAnimation->Stop();
 }
 
 // ---------------------------------------------------------------- settings panel
@@ -660,11 +692,13 @@ void TMainForm::rbProgressAutoClick() {
   Fadrix().SetManual(false);
   ApplyProgressMode();
   UpdateTimer();
+  PlayHeldPicture();
 }
 
 void TMainForm::rbProgressManualClick() {
   TFadrix& f = Fadrix();
   f.SetManual(true);
+  FAnimation->Stop();
   ApplyProgressMode();
   tbProgress->setPageStep(f.Step());
   tbProgress->setValue(f.Progress());
@@ -683,6 +717,7 @@ void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()
 void TMainForm::ckComposeAtDisplaySizeClick() {
   ApplyComposeMode();
 }
+void TMainForm::ckPlayAnimationsClick() { PlayHeldPicture(); }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
 void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }

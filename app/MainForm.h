@@ -68,6 +68,7 @@ struct TExportSettings;
 
 namespace fadrix::app {
 
+class TAnimationPlayer;
 struct TExportOutcome;
 class TFadrixWindow;
 class TOverlay;
@@ -100,6 +101,7 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  TAnimationPlayer& Animation() const { return *FAnimation; }
   TScreenAwake& ScreenAwake() const { return *FAwake; }
 
   // Routines of the slideshow.
@@ -147,6 +149,7 @@ class TMainForm : public QMainWindow {
   void ckThreadedClick();
   void ckOverDrawClick();
   void ckComposeAtDisplaySizeClick();
+  void ckPlayAnimationsClick();
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
@@ -226,6 +229,7 @@ class TMainForm : public QMainWindow {
   QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
+  QCheckBox* ckPlayAnimations;
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
@@ -283,6 +287,8 @@ class TMainForm : public QMainWindow {
   // the next one starts, which then starts from the frame on screen.
   void StartPan();
   void PanTick();
+  // The pan frame at `t` (0..1) of the path, from Media.
+  void DrawPan(double t);
   void StopPan();
   void TakeHeldFrame(TBitmap& Screen);
   void ApplyComposeMode();
@@ -291,6 +297,13 @@ class TMainForm : public QMainWindow {
   void UpdateAwake();
 
   std::unique_ptr<TSlideShow> FShow;
+  // The frames of the picture held on screen, between transitions in
+  // automatic mode.
+  std::unique_ptr<TAnimationPlayer> FAnimation;
+  QString FLoadedPath;  // the file in the control's Picture
+  QString FShownPath;   // the file of the transition under way or last ended
+  // Plays the picture on screen when that is wanted.
+  void PlayHeldPicture();
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;

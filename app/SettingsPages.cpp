@@ -208,6 +208,10 @@ void BuildPicturesPage(TMainForm& form) {
   // Off by default: transitions then run between the pictures' own sizes.
   form.ckComposeAtDisplaySize = new QCheckBox(TMainForm::tr("按显示尺寸合成"), page);
   p3->addWidget(form.ckComposeAtDisplaySize);
+  // On at start: only pictures beyond the classic kinds move.
+  form.ckPlayAnimations = new QCheckBox(TMainForm::tr("播放动画"), page);
+  form.ckPlayAnimations->setChecked(true);
+  p3->addWidget(form.ckPlayAnimations);
   form.lblDisplayInterval = new QLabel(TMainForm::tr("展示间隔:"), page);
   form.lblDisplayIntervalValue = new QLabel(DisplayIntervalText(1000), page);
   p3->addLayout(CaptionRow(form.lblDisplayInterval, form.lblDisplayIntervalValue));

@@ -80,6 +80,14 @@
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
     <message>
+        <source>动画图片只显示第一帧。</source>
+        <translation>Show only the first frame of animated pictures.</translation>
+    </message>
+    <message>
+        <source>不用 OpenGL,以软件显示画面。</source>
+        <translation>Present the frames in software, without OpenGL.</translation>
+    </message>
+    <message>
         <source>按键:</source>
         <translation>Keys:</translation>
     </message>
@@ -337,6 +345,10 @@ libwmf and libemf2svg.</translation>
     <message>
         <source>按显示尺寸合成</source>
         <translation>Compose at display size</translation>
+    </message>
+    <message>
+        <source>播放动画</source>
+        <translation>Play animations</translation>
     </message>
     <message>
         <source>空格: 暂停/继续

@@ -35,7 +35,9 @@
 // holds FrameLock while a timer runs.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -86,6 +88,14 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   virtual void Execute();
   virtual void Stop();
   virtual void Clear();
+  // Puts Frame in place of the picture on screen, without a transition: an
+  // animated picture's next frame. Only while idle with the last
+  // transition's picture shown whole and Frame of its size; the next
+  // transition starts from it as from the picture (OverDraw). Drawn as
+  // Picture is, over Color, and painted at once unless Paint is false (a
+  // host that draws the held picture itself, panning over Media). False,
+  // changing nothing, otherwise. User-interface thread.
+  bool ShowFrame(const TGraphic& Frame, bool Paint = true);
 
   std::uint8_t Progress() const { return FProgress.load(); }
   void SetProgress(std::uint8_t Value);
@@ -255,6 +265,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool RestartAtDisplaySize();
   void DirectPaint();
   void OnTimer(UINT TimerID);
+  void LeadTicks(UINT TimerID, std::chrono::microseconds cost);
   void HandlePaint(TMessage& Message);
   void HandleTimerErrors(LPARAM TimerID);
   void DiscardWorkingBitmaps();
@@ -303,6 +314,10 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
+  // What the last ticks cost from their start to the screen (timer thread;
+  // reset while no timer runs): the timer starts each tick that much early.
+  std::array<std::chrono::microseconds, 15> FTickCosts{};
+  std::size_t FTickCount = 0;
   mutable TCriticalSection FFrameLock;
   TFrameTimes FFrameTimes;  // guarded by FFrameLock
 

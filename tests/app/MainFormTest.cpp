@@ -2,6 +2,7 @@
 // cycle, the mended handling of unreadable pictures, full-screen mode.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +94,26 @@ class MainFormTest : public ::testing::Test {
   TErrorReporter FOldWarning, FOldError;
   QLocale FOldLocale;
 };
+
+// The listing goes by extension (every one the decoders know); what a
+// listed file holds decides how it is read, so a PNG named .jpg shows.
+TEST_F(MainFormTest, PicturesAreListedByExtensionAndReadByContent) {
+  TPictureFolder folder({"real.png"});
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(&buffer, "png"));
+  folder.AddBytes(QStringLiteral("named wrongly.jpg"), png);
+  folder.AddBytes(QStringLiteral("no known extension.dat"), png);
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.FileNames(), (QStringList{QStringLiteral("named wrongly.jpg"), QStringLiteral("real.png")}));
+  for (int i = 0; i < 6; ++i) form.PrepareNextPicture();
+  EXPECT_TRUE(form.SkippedText().isEmpty()) << form.SkippedText().toStdString();
+  EXPECT_EQ(form.FileNames().size(), 2);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
 
 TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   TPictureFolder folder({"b.png", "A.bmp", "c.JPG"});

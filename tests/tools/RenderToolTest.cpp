@@ -1,14 +1,12 @@
 // The frame renderer as other tools call it: exit codes, messages, files.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
@@ -45,13 +43,8 @@ class RenderTool : public ::testing::Test {
   TRun Run(const std::string& args) {
     std::string err = (FDir / "stderr.txt").string();
     std::string cmd = std::string(FADRIX_BINARY_DIR) + "/tools/fadrix-render " + args + " 2>" + err;
-    TRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, "", "popen failed"};
-    std::array<char, 4096> buf;
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.Out.append(buf.data(), n);
-    int status = pclose(p);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::TCommandResult c = test::RunCommand(cmd);
+    TRun r{c.Status, c.Out, {}};
     std::ifstream e(err);
     r.Err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
     return r;
