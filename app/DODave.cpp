@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -76,6 +77,10 @@ int Answer(const fadrix::app::TCommandLine& commandLine, char* program) {
 // the settings are kept: the handler only writes a byte that the event loop
 // reads.
 int GSignalPipe[2] = {-1, -1};
+// quit() is lost before the main loop runs (a box during start-up, the
+// splash): then every running loop ends and the main one is skipped.
+bool GMainLoopRunning = false;
+bool GQuitBeforeMainLoop = false;
 
 void QuitOnSignals(QObject* parent) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, GSignalPipe) != 0) return;
@@ -83,7 +88,12 @@ void QuitOnSignals(QObject* parent) {
   QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
     char byte;
     [[maybe_unused]] auto n = ::read(GSignalPipe[1], &byte, 1);
-    QCoreApplication::quit();
+    if (GMainLoopRunning) {
+      QCoreApplication::quit();
+      return;
+    }
+    GQuitBeforeMainLoop = true;
+    QCoreApplication::exit(0);
   });
   struct sigaction action = {};
   action.sa_handler = [](int) {
@@ -152,7 +162,8 @@ int main(int argc, char** argv) {
     if (frameLog)
       for (auto* window : form.findChildren<fadrix::app::TFadrixWindow*>()) window->SetFrameLog(frameLog);
     form.show();
-    result = app.exec();
+    QTimer::singleShot(0, &app, [] { GMainLoopRunning = true; });
+    result = GQuitBeforeMainLoop ? 0 : app.exec();
   }
   return result;
 }

@@ -488,6 +488,7 @@ void TMainForm::ShowNextPicture() {
 void TMainForm::StartPrepared() {
   FShow->Advance();
   FStatus->ShowCurrent(CurrentName());
+  if (!FInfoText.isEmpty() && FOverlay->Shown() == FInfoText) ShowInfo();
   Fadrix().Execute();
 }
 
@@ -629,11 +630,11 @@ void TMainForm::StepToLast() { StepWith(FShow->PrepareAt(int(FShow->Sequence().s
 
 void TMainForm::ShowInfo() {
   if (CurrentName().isEmpty()) return;
-  FOverlay->ShowText(QStringLiteral("%1\n%2 / %3")
-                         .arg(CurrentName())
-                         .arg(FShow->PositionOf(CurrentName()))
-                         .arg(FShow->Sequence().size()),
-                     4000);
+  FInfoText = QStringLiteral("%1\n%2 / %3")
+                  .arg(CurrentName())
+                  .arg(FShow->PositionOf(CurrentName()))
+                  .arg(FShow->Sequence().size());
+  FOverlay->ShowText(FInfoText, 4000);
 }
 
 void TMainForm::TimerTimer() { ShowNextPicture(); }

@@ -323,6 +323,7 @@ class TMainForm : public QMainWindow {
   TRemembered FDefaults;      // the panel at the program's start, before either
   TEffectGallery* FGallery = nullptr;  // a child window, made when first opened
   TOverlay* FOverlay;
+  QString FInfoText;  // the last picture note, to follow the picture while it shows
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;
   std::unique_ptr<TPanZoomPath> FPanPath;

@@ -100,7 +100,10 @@ void AddPage(TMainForm& form, QWidget* page, QVBoxLayout* layout, const QString&
 }  // namespace
 
 QString DisplayIntervalText(int ms) {
-  return TMainForm::tr("[ %1 秒 ]").arg(QLocale().toString(ms / 1000.0, 'f', 1));
+  // "3600.0", not "3,600.0": the figure as the spin box beside it shows it.
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return TMainForm::tr("[ %1 秒 ]").arg(locale.toString(ms / 1000.0, 'f', 1));
 }
 
 void BuildEffectPage(TMainForm& form) {

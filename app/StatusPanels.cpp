@@ -64,7 +64,7 @@ void TStatusPanels::ShowFolder(const QString& folder) {
 }
 
 void TStatusPanels::ShowSkipped(const QString& name, const QString& reason) {
-  ShowNote(QStringLiteral("Cannot show %1: %2").arg(name, reason));
+  ShowNote(QCoreApplication::translate("fadrix::app::TMainForm", "无法显示 %1: %2").arg(name, reason));
 }
 
 void TStatusPanels::ShowNote(const QString& text) {

@@ -445,6 +445,10 @@ Esc: leave full screen</translation>
         <source>预览全部...</source>
         <translation>Preview all...</translation>
     </message>
+    <message>
+        <source>无法显示 %1: %2</source>
+        <translation>Cannot show %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>fadrix::app::TScreenAwake</name>

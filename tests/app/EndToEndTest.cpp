@@ -166,4 +166,19 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
   EXPECT_EQ(FApp.state(), QProcess::Running);
 }
 
+// A terminal's Ctrl+C or a `kill` while the start-up still shows its error
+// box (a folder that is gone) ends the program instead of being lost.
+TEST_F(EndToEnd, SignalDuringStartUpBoxEnds) {
+  QTemporaryDir dir;
+  StartShow(dir.filePath(QStringLiteral("gone")));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return !Run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
+                                            QString::number(FApp.processId())}).isEmpty();
+  }, 10000)) << "no error box came up";
+  FApp.terminate();
+  ASSERT_TRUE(FApp.waitForFinished(5000)) << "the program did not end";
+  EXPECT_EQ(FApp.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(FApp.exitCode(), 0);
+}
+
 }  // namespace

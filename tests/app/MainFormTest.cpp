@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@
 #include "app/MainForm.h"
 #include "app/Picture.h"
 #include "app/SlideShow.h"
+#include "app/StatusPanels.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
 
@@ -208,6 +210,41 @@ TEST_F(MainFormTest, DisplayIntervalLabelFollowsTheLocaleAndTheLanguage) {
     form.tbDisplayInterval->setValue(c.Position);
     EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
     EXPECT_EQ(form.Timer->interval(), c.Position);
+  }
+  // Long intervals from the spin box, in locales that group thousands.
+  const struct {
+    QLocale Locale;
+    double Seconds;
+    const char* Label;
+  } longCases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), 3600, "[ 3600.0 Seconds ]"},
+      {QLocale(QLocale::German, QLocale::Germany), 1234.5, "[ 1234,5 Seconds ]"},
+  };
+  InstallLanguage(TLanguage::lgEnglish);
+  for (const auto& c : longCases) {
+    QLocale::setDefault(c.Locale);
+    TMainForm form({folder.Path()});
+    form.edtDisplayInterval->setValue(c.Seconds);
+    EXPECT_EQ(form.lblDisplayIntervalValue->text().toStdString(), c.Label);
+  }
+  InstallLanguage(TLanguage::lgChinese);
+}
+
+// The note on a picture left out speaks the interface's language.
+TEST_F(MainFormTest, SkippedNoteFollowsTheLanguage) {
+  const struct {
+    TLanguage Language;
+    const char* Text;
+  } cases[] = {
+      {TLanguage::lgChinese, "无法显示 a.png: broken"},
+      {TLanguage::lgEnglish, "Cannot show a.png: broken"},
+  };
+  for (const auto& c : cases) {
+    InstallLanguage(c.Language);
+    QStatusBar bar;
+    TStatusPanels panels(bar);
+    panels.ShowSkipped(QStringLiteral("a.png"), QStringLiteral("broken"));
+    EXPECT_EQ(panels.SkippedText().toStdString(), c.Text);
   }
   InstallLanguage(TLanguage::lgChinese);
 }
@@ -439,7 +476,7 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   }
   EXPECT_EQ(form.FileNames(), QStringList{QStringLiteral("good.png")});
   EXPECT_EQ(form.CurrentName(), QStringLiteral("good.png"));
-  EXPECT_TRUE(form.SkippedText().startsWith(QLatin1String("Cannot show "))) << form.SkippedText().toStdString();
+  EXPECT_TRUE(form.SkippedText().startsWith(QStringLiteral("无法显示 "))) << form.SkippedText().toStdString();
   EXPECT_TRUE(Warnings.isEmpty());
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.Timer->isActive(); }, 2000));
@@ -692,6 +729,14 @@ TEST_F(MainFormTest, KeysHoldStepAndToggleFullScreen) {
   EXPECT_EQ(form.CurrentName(), QStringLiteral("a.png"));
   QTest::keyClick(&w, Qt::Key_I);
   EXPECT_EQ(form.OverlayText(), QStringLiteral("a.png\n1 / 4"));
+  // The note follows a step taken while it shows, and is not kept for later.
+  QTest::keyClick(&w, Qt::Key_End);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("d.png\n4 / 4"));
+  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.OverlayText().isEmpty(); }, 8000));
+  QTest::keyClick(&w, Qt::Key_Home);
+  EXPECT_TRUE(form.OverlayText().isEmpty());
+  ASSERT_TRUE(WaitIdle(form));
 
   QTest::keyClick(&w, Qt::Key_Space);
   EXPECT_FALSE(form.Paused());
