@@ -18,6 +18,7 @@
 #include "qt/PictureFile.h"
 #include "decode/DecodedImage.h"
 #include "decode/PictureDecoder.h"
+#include "support/QtFiles.h"
 
 namespace fadrix::decode {
 namespace {
@@ -29,17 +30,8 @@ TDecodeOptions TestOptions() {
   return o;
 }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using test::ReadAll;
+using test::WriteAll;
 
 // The helper's pixels against the in-process loader's: colours through the
 // bitmap, alpha wherever the loader kept it.

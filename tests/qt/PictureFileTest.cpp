@@ -12,23 +12,15 @@
 #include "qt/PictureFile.h"
 #include "support/AnimatedGif.h"
 #include "support/TestSupport.h"
+#include "support/QtFiles.h"
 
 namespace fadrix::qt {
 namespace {
 
 QString PhotosDir() { return QStringLiteral(FADRIX_PHOTOS_DIR); }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using test::ReadAll;
+using test::WriteAll;
 
 // The PNG chunk checksum, so that an edited header still reads as valid.
 quint32 Crc32(const QByteArray& bytes) {
