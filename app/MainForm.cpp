@@ -42,6 +42,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/PicturePreparer.h"
 #include "app/Picture.h"
 #include "app/SettingsPages.h"
 #include "app/SlideShow.h"
@@ -116,9 +117,18 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   setAcceptDrops(true);
   setFont(FormFont(14));
   InstallPictureLoader();
-  FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
-    Fadrix().Picture().LoadFromFile(path.toStdString());
-  });
+  FPreparer = std::make_unique<TPicturePreparer>();
+  FShow = std::make_unique<TSlideShow>(
+      PictureNameFilters(), [this](const QString&, const QByteArray& rawPath, std::uint64_t ticket) {
+        FPreparer->Prepare(ticket, rawPath, DecodeTarget());
+      });
+  FPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
+    Guarded([&] {
+      if (prepared.Graphic && prepared.Ticket == FShow->LoadingTicket())
+        Fadrix().Picture().SetGraphic(std::move(prepared.Graphic));
+      FShow->Loaded(prepared.Ticket, prepared.Error, prepared.TryLater);
+    });
+  };
   Timer = &FShow->Timer();
   BuildLayout();
   ApplyControlSettings();
@@ -362,6 +372,9 @@ void TMainForm::BindShow() {
     FPendingWarning.reset();  // about the folder shown before
   };
   show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
+  show.OnReady = [this] {
+    if (std::exchange(FWaitingForNext, false)) ShowNextPicture();
+  };
   show.OnSkip = [this](const QString& name, const QString& reason) {
     FStatus->ShowSkipped(name, reason);
     FStatus->ShowCount(FShow->FileNames().size());
@@ -406,6 +419,13 @@ void TMainForm::ShowNextPicture() {
   if (FileNames().isEmpty()) return;
   TFadrix& f = Fadrix();
   if (f.Busy()) f.Stop();
+  if (!FShow->NextReady()) {
+    // It starts when it comes; the window stays responsive meanwhile.
+    FWaitingForNext = true;
+    FStatus->ShowNote(tr("正在准备下一张图片:%1").arg(NextName()));
+    return;
+  }
+  FWaitingForNext = false;
   const int count = cbStyle->count();
   switch (rgStyleControlItems->checkedId()) {
     case 0:
@@ -423,7 +443,19 @@ void TMainForm::ShowNextPicture() {
   f.Execute();
 }
 
-void TMainForm::UpdateTimer() { FShow->UpdateTimer(Fadrix().Busy(), rbProgressAuto->isChecked()); }
+void TMainForm::UpdateTimer() {
+  FShow->UpdateTimer(Fadrix().Busy() || FWaitingForNext, rbProgressAuto->isChecked());
+}
+
+QSize TMainForm::DecodeTarget() const {
+  // Only a picture kept in proportion is sure to need no more than fits the
+  // screen: stretched alone, one side may need more, and at natural size
+  // every pixel shows.
+  if (!Fadrix().Proportional()) return {};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return screen->geometry().size() * screen->devicePixelRatio();
+}
 
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 

@@ -9,6 +9,11 @@
 // loads the picture after it, OnStop switches it on again, so the display
 // interval runs from the end of one transition to the start of the next.
 //
+// Pictures are decoded by the helper program on a worker thread while the
+// transition runs; when the display interval ends before the next one is
+// ready, the status bar says the show waits for it, and it starts when it
+// comes.
+//
 // A picture that cannot be loaded is named in the status bar with the reason
 // and left out of the show for the rest of the run; the picture count follows.
 // The show goes on with the others and stops (with the folder warning) only
@@ -53,6 +58,7 @@ class TFadrix;
 namespace fadrix::app {
 
 class TFadrixWindow;
+class TPicturePreparer;
 class TSlideShow;
 class TStatusPanels;
 
@@ -212,8 +218,13 @@ class TMainForm : public QMainWindow {
   void ApplyProgressMode();
   // The folder warning held back while a transition ran.
   void ShowPendingWarning();
+  // The size a picture is decoded to fit within: the screen's pixels where
+  // the placement shrinks larger pictures, else none (native size).
+  QSize DecodeTarget() const;
 
+  std::unique_ptr<TPicturePreparer> FPreparer;  // before the show, which it serves
   std::unique_ptr<TSlideShow> FShow;
+  bool FWaitingForNext = false;  // a tick came before the next picture was ready
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;

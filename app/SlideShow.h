@@ -2,24 +2,30 @@
 //
 // It keeps the picture names of one folder (`FileNames`, sorted without
 // regard to case, without path), the picture being shown (`CurrentName`) and
-// the one already loaded for the next transition (`NextName`, empty when
-// none). Invariant: NextName is empty or one of FileNames; a name whose file
-// failed to load is in neither, and stays out of every listing for the rest
-// of the run, whichever folder it is listed from again.
+// the one chosen for the next transition (`NextName`, empty when none).
+// Invariant: NextName is empty or one of FileNames; a name whose file failed
+// to load is in neither, and stays out of every listing until its file
+// changes (size or modification time).
 //
 // The show does not draw: it hands each path to its loader, which puts the
-// picture where the display takes it from and raises on failure. It owns the
+// picture where the display takes it from. A loader may work in the
+// background: the show then chooses the next picture at once and learns the
+// outcome later through Loaded(); NextReady() says whether it came. It owns the
 // display-interval timer and the rule for when that runs; who drives the
 // show connects to the timer's tick. Its events tell the window what to show.
 //
 // Everything runs on the interface thread.
 #pragma once
 
-#include <QSet>
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace fadrix::app {
 
@@ -29,15 +35,22 @@ class TSlideShow {
   // message possibly starting with "path: ".
   using TLoader = std::function<void(const QString& path)>;
 
+  // Starts loading the picture at `path` (`rawPath`: its bytes) in the
+  // background; its outcome is handed to Loaded() with the same ticket.
+  using TAsyncLoader = std::function<void(const QString& path, const QByteArray& rawPath, std::uint64_t ticket)>;
+
   // `nameFilters`: the patterns of the picture files listed ("*.png", ...).
   TSlideShow(QStringList nameFilters, TLoader loader);
+  TSlideShow(QStringList nameFilters, TAsyncLoader loader);
   virtual ~TSlideShow() = default;
   TSlideShow(const TSlideShow&) = delete;
   TSlideShow& operator=(const TSlideShow&) = delete;
 
   // Makes NewFolder the show's folder and prepares its next picture. The same
-  // folder text as now does nothing. A folder whose listing holds no picture
-  // raises OnEmpty and changes nothing. Raises EFadrixError when the folder
+  // folder text as now lists it again: a new listing replaces the old one,
+  // keeping the picture shown and the next one while they are still there;
+  // an unchanged one changes nothing. A folder whose listing holds no
+  // picture raises OnEmpty and changes nothing. Raises EFadrixError when the folder
   // does not exist or cannot be read. `firstName`, when the folder lists it,
   // is the picture prepared first; with the same folder as now it becomes
   // the next picture.
@@ -46,6 +59,14 @@ class TSlideShow {
   // left) and loads it. Pictures that fail are left out (OnSkip) and another
   // is drawn; when none is left the timer stops and OnEmpty is raised.
   void PrepareNextPicture();
+  // The background loader's outcome: `error` empty when the picture is in
+  // place. `tryLater`: the file is still changing; another is drawn and it
+  // stays in the show. Outcomes of superseded requests are ignored.
+  void Loaded(std::uint64_t ticket, const QString& error, bool tryLater = false);
+  // The picture chosen as NextName is in place.
+  bool NextReady() const { return !FNextName.isEmpty() && FLoadingTicket == 0; }
+  // The background request under way, 0 when none.
+  std::uint64_t LoadingTicket() const { return FLoadingTicket; }
   // The prepared picture becomes the one shown. False, changing nothing,
   // when the show holds no picture.
   bool Advance();
@@ -68,6 +89,8 @@ class TSlideShow {
   std::function<void(const QString& shownAs)> OnOpen;
   // NextName was chosen anew (possibly empty).
   std::function<void()> OnNext;
+  // The picture chosen as NextName came from a background loader.
+  std::function<void()> OnReady;
   // A picture was left out because it failed to load; FileNames no longer
   // holds it. `reason` is the loader's message without the path.
   std::function<void(const QString& name, const QString& reason)> OnSkip;
@@ -78,6 +101,7 @@ class TSlideShow {
  protected:
   virtual void DoOpen(const QString& shownAs);
   virtual void DoNext();
+  virtual void DoReady();
   virtual void DoSkip(const QString& name, const QString& reason);
   virtual void DoEmpty(const QString& folder);
 
@@ -85,18 +109,33 @@ class TSlideShow {
   // The index in FileNames of the picture to try next: the first one asked
   // for, else one drawn.
   int DrawIndex();
-  // Loads FileNames[index]; on failure leaves it out and says why.
-  bool TryLoad(int index);
+  // Starts loading FileNames[index] as the next picture.
+  void StartLoad(int index);
+  // Leaves FileNames[index] out and says why.
+  void Skip(int index, const QString& reason);
+  // Draws and starts loading until a load is under way or done, or none is
+  // left (`skipped`: one was left out just before).
+  void DrawUntilLoading(bool skipped);
+  QByteArray RawPathOf(const QString& name) const;
 
   QStringList FNameFilters;
-  TLoader FLoader;
+  TAsyncLoader FLoader;
   QTimer FTimer;
   QStringList FFileNames;
   QString FFolder;
   QString FCurrentName;
   QString FNextName;
-  QSet<QString> FUnreadable;  // full paths that failed to load in this run
-  QString FFirstName;         // drawn before any other, once
+  QHash<QString, QByteArray> FRawNames;  // display name -> the name's bytes
+  // Full paths (bytes) that failed to load, with their files' size and
+  // modification time then: left out while these stay the same.
+  QHash<QByteArray, std::pair<long long, long long>> FUnreadable;
+  QString FFirstName;  // drawn before any other, once
+  std::uint64_t FTicket = 0;         // the last request
+  std::uint64_t FLoadingTicket = 0;  // the request under way, 0 when none
+  // Set while the loop starts loads: an outcome arriving within it is taken
+  // by the loop.
+  bool FInDraw = false;
+  std::optional<QString> FSyncOutcome;
 };
 
 }  // namespace fadrix::app
