@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: a plain build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and a ThreadSanitizer
-# build of the headless core and its tests. Headless: Qt's offscreen platform.
+# build of the headless core and its tests, then a minute of each fuzz target.
+# Headless: Qt's offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -23,4 +24,6 @@ run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DFADRIX_SANITIZE=address,undefined -DFADRIX_BUILD_BENCH=OFF
 run_suite build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFADRIX_SANITIZE=thread \
   -DFADRIX_BUILD_APP=OFF -DFADRIX_BUILD_TOOLS=OFF -DFADRIX_BUILD_BENCH=OFF
+# Both fuzz targets for a bounded time; a finding fails the run.
+./scripts/fuzz.sh 60
 echo "All tests passed."
