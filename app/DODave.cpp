@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software);
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/ErrorReport.h"
+#include "app/GlPresenter.h"
 #include "app/Picture.h"
 
 namespace fadrix::app {
@@ -31,6 +32,8 @@ class TMessageEvent : public QEvent {
   LPARAM LParam;
 };
 
+std::atomic<bool> GOpenGLAllowed{false};
+
 TRect Union(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b;
   if (b.IsEmpty()) return a;
@@ -46,8 +49,18 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
+  if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
+    FGl = new TGlPresenter(*this, this, [this] {
+      if (auto log = FrameLog()) log->Taken();
+    });
+    FGl->setGeometry(rect());
+  }
   FControl = std::make_unique<TFadrix>(*this);
 }
+
+void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
+
+QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() : QImage(); }
 
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
@@ -78,6 +91,7 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
+  if (FGl) FGl->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
@@ -88,16 +102,24 @@ void TFadrixWindow::resizeEvent(QResizeEvent*) {
 
 void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
   if (kind == pkFrame) {
-    if (auto log = FrameLog()) log->Drawn(Control().FrameTimes(), TFrameClock::now());
+    const TFrameTimes times = Control().FrameTimes();
+    if (auto log = FrameLog()) log->Drawn(times, TFrameClock::now());
+    if (QThread::currentThread() != thread()) {
+      std::lock_guard lock(FMutex);
+      FPendingDue = times.Scheduled;
+    }
     // A frame drawn on the user-interface thread reaches the screen at once,
     // as a direct paint would: the caller may block right after (a held
     // picture).
     if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
-      repaint(ToLogical(painted));
+      ShowNow(painted);
       return;
     }
   } else if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
-    return;  // inside paintEvent the event's region is presented anyway
+    // Inside a paint the painted region is presented anyway; OpenGL only
+    // uploads what it is told changed.
+    if (FGl) FGl->MarkChanged(painted.Top, painted.Bottom);
+    return;
   }
   ScheduleUpdate(painted);
 }
@@ -110,33 +132,84 @@ void TFadrixWindow::ScheduleUpdate(const TRect& deviceRect) {
   {
     std::lock_guard lock(FMutex);
     post = FPendingUpdate.IsEmpty();
+    if (post) FHandedOver = TFrameClock::now();
     FPendingUpdate = Union(FPendingUpdate, deviceRect);
   }
   if (post) QMetaObject::invokeMethod(this, &TFadrixWindow::FlushUpdates, Qt::QueuedConnection);
 }
 
 void TFadrixWindow::FlushUpdates() {
+  const auto now = TFrameClock::now();
   TRect r;
+  TFrameClock::time_point handedOver;
   {
     std::lock_guard lock(FMutex);
+    // A frame of the timer thread that is ready before its time waits for
+    // it, so that frames reach the screen at their times, not at whenever
+    // they were composed (the timer starts them early by what they cost).
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+        FPendingDue - std::chrono::microseconds(FShowCostUs) - now);
+    if (!FPendingUpdate.IsEmpty() && wait.count() >= 1 && wait < std::chrono::milliseconds(1000)) {
+      FHeld = true;
+      QTimer::singleShot(int(wait.count()), Qt::PreciseTimer, this, &TFadrixWindow::FlushUpdates);
+      return;
+    }
     r = std::exchange(FPendingUpdate, TRect{});
+    // The wait is not the frame's cost.
+    handedOver = std::exchange(FHeld, false) ? now : FHandedOver;
   }
   if (r.IsEmpty()) return;
-  // A frame goes to the screen now rather than after one more trip through
-  // the event queue; repaint only paints what is visible.
+  const auto showing = TFrameClock::now();
+  ShowNow(r);
+  const auto shown = TFrameClock::now();
+  auto smooth = [](std::int64_t was, TFrameClock::duration d) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    return was == 0 ? us : was + (us - was) / 8;
+  };
+  FShowCostUs = smooth(FShowCostUs, shown - showing);
+  FPresentCostUs = smooth(FPresentCostUs.load(), shown - handedOver);
+}
+
+// A frame goes to the screen now rather than after one more trip through the
+// event queue; repaint only paints what is visible.
+void TFadrixWindow::ShowNow(const TRect& deviceRect) {
+  if (!FGl) {
+    if (isVisible())
+      repaint(ToLogical(deviceRect));
+    else
+      update(ToLogical(deviceRect));
+    return;
+  }
+  // The child covers this widget, which Qt then need not paint: the control
+  // paints what is invalid here.
+  PaintInvalid();
+  FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
   if (isVisible())
-    repaint(ToLogical(r));
+    FGl->repaint();
   else
-    update(ToLogical(r));
+    FGl->update();
+}
+
+void TFadrixWindow::PaintInvalid() {
+  if (!HasInvalid()) return;
+  FInPaint = true;
+  FPaintRegion = FGl ? QRegion(rect()) : FPaintRegion;
+  Send(WM_PAINT);
+  FInPaint = false;
 }
 
 void TFadrixWindow::paintEvent(QPaintEvent* e) {
-  if (HasInvalid()) {
-    FInPaint = true;
-    FPaintRegion = e->region();
-    Send(WM_PAINT);
-    FInPaint = false;
+  if (FGl) {
+    PaintInvalid();
+    for (const QRect& logical : e->region()) {
+      const TRect r = ToDevice(logical);
+      FGl->MarkChanged(r.Top, r.Bottom);
+    }
+    FGl->update();
+    return;
   }
+  FPaintRegion = e->region();
+  PaintInvalid();
 
   QPainter painter(this);
   const qreal dpr = devicePixelRatioF();
@@ -291,6 +364,18 @@ void TFadrixWindow::leaveEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- properties
 
-void TFadrixWindow::HintChanged() { setToolTip(ShowHint() ? QString::fromStdString(Hint()) : QString()); }
+void TFadrixWindow::SetHintFooter(const QString& value) {
+  FHintFooter = value;
+  HintChanged();
+}
+
+void TFadrixWindow::HintChanged() {
+  QString tip;
+  if (ShowHint()) {
+    tip = QString::fromStdString(Hint());
+    if (!FHintFooter.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + FHintFooter;
+  }
+  setToolTip(tip);
+}
 
 }  // namespace fadrix::app

@@ -14,6 +14,9 @@
 // the control expects. An error raised while the control handles a message
 // goes to the application's error report (ErrorReport.h).
 //
+// Where OpenGL is allowed and available, a child TGlPresenter shows the
+// surface instead of the raster backing store; the pixels are the same.
+//
 // The widget owns its control and destroys it first, so the window outlives
 // the control.
 #pragma once
@@ -32,6 +35,8 @@
 #include "control/SurfaceWindow.h"
 
 namespace fadrix::app {
+
+class TGlPresenter;
 
 class TFadrixWindow : public QWidget, public TSurfaceWindow {
   Q_OBJECT
@@ -54,9 +59,23 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void ProcessMessages(DWORD waitMs = 0) override;
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
+  std::optional<std::chrono::microseconds> PresentCost() const override {
+    return std::chrono::microseconds(FPresentCostUs.load());
+  }
+
+  // Lines shown under the control's hint while it shows one (the keys).
+  void SetHintFooter(const QString& value);
 
   // A copy of the client area as presented (device pixels).
   QImage Grab() const;
+
+  // Whether windows made from now on may present through OpenGL (when the
+  // system gives a context). Off unless the program turns it on.
+  static void SetOpenGLAllowed(bool allowed);
+  // Whether this window presents through OpenGL; then what OpenGL shows,
+  // read back from its framebuffer (device pixels).
+  bool PresentsWithOpenGL() const { return FGl != nullptr; }
+  QImage GrabOpenGL() const;
 
   // Logs every frame that reaches the screen; null: none.
   void SetFrameLog(std::shared_ptr<TFrameLog> log);
@@ -87,6 +106,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   void ScheduleUpdate(const TRect& deviceRect);
   void FlushUpdates();
+  void ShowNow(const TRect& deviceRect);
+  void PaintInvalid();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
   static QImage* WritableStore(QPainter& painter);
@@ -94,13 +115,21 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void WatchTopLevel();
 
   std::atomic<bool> FDestroying{false};
+  // Of the last frames from the painting thread: drawn to shown, smoothed.
+  std::atomic<std::int64_t> FPresentCostUs{0};
+  std::int64_t FShowCostUs = 0;  // of ShowNow alone, smoothed (user-interface thread)
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
+  QString FHintFooter;
 
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
+  TFrameClock::time_point FHandedOver;  // when the oldest frame of it was drawn
+  TFrameClock::time_point FPendingDue;  // when the newest frame of it is due
+  bool FHeld = false;  // the flush waits for the frame's due time (user-interface thread)
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
+  TGlPresenter* FGl = nullptr;  // a child; null: the backing store shows the surface
   std::unique_ptr<TFadrix> FControl;
 };
 

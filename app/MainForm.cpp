@@ -41,13 +41,19 @@
 #include <vector>
 
 #include "app/ErrorReport.h"
+#include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
 #include "app/PicturePreparer.h"
+#include "app/Keys.h"
+#include "app/Overlay.h"
+#include "app/PanZoom.h"
 #include "app/Picture.h"
+#include "app/ScreenAwake.h"
 #include "app/SettingsPages.h"
 #include "app/SlideShow.h"
 #include "app/StatusPanels.h"
 #include "control/Fadrix.h"
+#include "control/StyleChoice.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
@@ -57,6 +63,7 @@ int ScaleToScreen(int designPixels) {
   const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
   return qRound(designPixels * dpi / 120.0);
 }
+
 
 namespace {
 
@@ -130,7 +137,11 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
     });
   };
   Timer = &FShow->Timer();
+  FAwake = std::make_unique<TScreenAwake>();
   BuildLayout();
+  FAwake->OnUnavailable = [this](const QString& reason) {
+    FStatus->ShowAside(tr("无法阻止屏幕保护: %1").arg(reason));
+  };
   ApplyControlSettings();
   BindShow();
   BindHandlers();
@@ -151,6 +162,8 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FPanTimer->stop();
+  FAwake->SetWanted(false);
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
   if (FSettings) {
     Guarded([&] {
@@ -210,6 +223,11 @@ void TMainForm::BuildLayout() {
   FFadrixWindow->setObjectName(QStringLiteral("Fadrix"));
   FClientLayout->addWidget(FFadrixWindow, 1);
 
+  FOverlay = new TOverlay(FFadrixWindow);
+  FPanTimer = new QTimer(this);
+  FPanTimer->setTimerType(Qt::PreciseTimer);
+  FFadrixWindow->SetHintFooter(KeyHelpText());
+
   FStatus = std::make_unique<TStatusPanels>(*statusBar());
 }
 
@@ -228,8 +246,12 @@ void TMainForm::ApplyControlSettings() {
   f.SetStyle(0);
   f.SetShowHint(true);
   f.SetHint("Double click for FULL SCREEN");
-  f.OnStart = [this](TObject&, TBitmap&, TBitmap&) { FadrixStart(); };
+  f.OnStart = [this](TObject&, TBitmap&, TBitmap& Screen) {
+    TakeHeldFrame(Screen);
+    FadrixStart();
+  };
   f.OnStop = [this](TObject&) { FadrixStop(); };
+  f.OnComplete = [this](TObject&) { FPictureWhole = true; };
   f.OnProgress = [this](TObject&) { FadrixProgress(); };
   f.OnDblClick = [this](TObject&) { FadrixDblClick(); };
   FFadrixWindow->OnKeyDown = [this](int& key) {
@@ -281,10 +303,16 @@ void TMainForm::BindHandlers() {
   bind(btnChangeFrameColor, &QPushButton::clicked, &TMainForm::btnChangeFrameColorClick);
   bind(btnChangePath, &QPushButton::clicked, &TMainForm::btnChangePathClick);
   bind(Button1, &QPushButton::clicked, &TMainForm::btnChangePathClick);
+  bind(btnExport, &QPushButton::clicked, &TMainForm::btnExportClick);
   bind(edtDisplayInterval, &QDoubleSpinBox::valueChanged, &TMainForm::edtDisplayIntervalChange);
   bind(btnChangeBackgroundColor, &QPushButton::clicked, &TMainForm::btnChangeBackgroundColorClick);
   bind(ckFullScreenBlack, &QCheckBox::toggled, &TMainForm::ckFullScreenBlackClick);
   bind(btnResetSettings, &QPushButton::clicked, &TMainForm::btnResetSettingsClick);
+  bind(cbPictureOrder, &QComboBox::activated, &TMainForm::cbPictureOrderChange);
+  bind(ckKeepAwake, &QCheckBox::toggled, &TMainForm::ckKeepAwakeClick);
+  bind(ckIncludeSubfolders, &QCheckBox::toggled, &TMainForm::ckIncludeSubfoldersClick);
+  bind(ckPanZoom, &QCheckBox::toggled, &TMainForm::ckPanZoomClick);
+  bind(FPanTimer, &QTimer::timeout, &TMainForm::PanTick);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -373,7 +401,20 @@ void TMainForm::BindShow() {
   };
   show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
   show.OnReady = [this] {
-    if (std::exchange(FWaitingForNext, false)) ShowNextPicture();
+    if (std::exchange(FWaitingForNext, false)) StartPrepared();
+  };
+  show.OnGrow = [this] {
+    FStatus->ShowCount(FShow->FileNames().size());
+    FStatus->ShowAside(tr("正在列出子文件夹…"));
+  };
+  show.OnListed = [this](const TWalkResult& result) {
+    FStatus->ShowCount(FShow->FileNames().size());
+    if (result.Bounded)
+      FStatus->ShowAside(tr("列出 %1 张图片后停止: 文件夹太大").arg(result.Files));
+    else if (result.UnreadableFolders > 0)
+      FStatus->ShowAside(tr("跳过了 %1 个无法读取的文件夹").arg(result.UnreadableFolders));
+    else
+      FStatus->ShowAside(QString());
   };
   show.OnSkip = [this](const QString& name, const QString& reason) {
     FStatus->ShowSkipped(name, reason);
@@ -401,8 +442,20 @@ const QString& TMainForm::CurrentName() const { return FShow->CurrentName(); }
 const QString& TMainForm::NextName() const { return FShow->NextName(); }
 QString TMainForm::StatusText(int panel) const { return FStatus->Text(panel); }
 QString TMainForm::SkippedText() const { return FStatus->SkippedText(); }
+QString TMainForm::PausedText() const { return FStatus->PausedText(); }
+QString TMainForm::AsideText() const { return FStatus->AsideText(); }
+QString TMainForm::OverlayText() const { return FOverlay->Shown(); }
 
-void TMainForm::OpenFolder(const QString& NewFolder) { FShow->OpenFolder(NewFolder); }
+void TMainForm::OpenFolder(const QString& NewFolder) {
+  FShow->OpenFolder(NewFolder);
+  if (FShow->Listing()) FStatus->ShowAside(tr("正在列出子文件夹…"));
+}
+
+void TMainForm::ckIncludeSubfoldersClick() {
+  FShow->SetIncludeSubfolders(ckIncludeSubfolders->isChecked());
+  FShow->Reload();
+  if (FShow->Listing()) FStatus->ShowAside(tr("正在列出子文件夹…"));
+}
 
 void TMainForm::OpenPath(const QString& path) {
   const QFileInfo info(path);
@@ -419,6 +472,14 @@ void TMainForm::ShowNextPicture() {
   if (FileNames().isEmpty()) return;
   TFadrix& f = Fadrix();
   if (f.Busy()) f.Stop();
+  const int id = rgStyleControlItems->checkedId();
+  const TStyleChoice choice = id == 0 ? scInOrder : id == 1 ? scRandom : scFixed;
+  cbStyle->setCurrentIndex(NextStyle(choice, TShowStyle(cbStyle->currentIndex() + 1)) - 1);
+  cbStyleChange();
+  StartPrepared();
+}
+
+void TMainForm::StartPrepared() {
   if (!FShow->NextReady()) {
     // It starts when it comes; the window stays responsive meanwhile.
     FWaitingForNext = true;
@@ -426,25 +487,14 @@ void TMainForm::ShowNextPicture() {
     return;
   }
   FWaitingForNext = false;
-  const int count = cbStyle->count();
-  switch (rgStyleControlItems->checkedId()) {
-    case 0:
-      cbStyle->setCurrentIndex((cbStyle->currentIndex() + 1) % count);
-      break;
-    case 1:
-      cbStyle->setCurrentIndex(Random(count));
-      break;
-    default:
-      break;
-  }
-  cbStyleChange();
   FShow->Advance();
   FStatus->ShowCurrent(CurrentName());
-  f.Execute();
+  Fadrix().Execute();
 }
 
 void TMainForm::UpdateTimer() {
-  FShow->UpdateTimer(Fadrix().Busy() || FWaitingForNext, rbProgressAuto->isChecked());
+  FShow->UpdateTimer(Fadrix().Busy() || FExporting || FWaitingForNext, rbProgressAuto->isChecked() && !FPaused);
+  UpdateAwake();
 }
 
 QSize TMainForm::DecodeTarget() const {
@@ -457,6 +507,140 @@ QSize TMainForm::DecodeTarget() const {
   return screen->geometry().size() * screen->devicePixelRatio();
 }
 
+void TMainForm::UpdateAwake() {
+  FAwake->SetWanted(ckKeepAwake->isChecked() && !Fadrix().Manual() && !FPaused &&
+                    !FileNames().isEmpty() && isVisible() && !isMinimized());
+}
+
+void TMainForm::ckKeepAwakeClick() { UpdateAwake(); }
+
+void TMainForm::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) UpdateAwake();
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  UpdateAwake();
+}
+
+void TMainForm::hideEvent(QHideEvent* e) {
+  QMainWindow::hideEvent(e);
+  UpdateAwake();
+}
+
+// ---------------------------------------------------------------- pan and zoom
+
+// A transition starts from the screen only when composed at the display's
+// size; pan and zoom needs that.
+void TMainForm::ApplyComposeMode() {
+  Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked() || ckPanZoom->isChecked());
+}
+
+void TMainForm::ckPanZoomClick() {
+  ApplyComposeMode();
+  if (ckPanZoom->isChecked()) {
+    StartPan();
+    return;
+  }
+  StopPan();
+  if (FPanDrawn) {
+    FPanDrawn = false;
+    FFadrixWindow->InvalidateRect(nullptr, false);  // the picture as painting shows it
+  }
+}
+
+void TMainForm::StartPan() {
+  StopPan();
+  TFadrix& f = Fadrix();
+  // A transition stopped half-way leaves the screen as it was in Media,
+  // not the picture: nothing to pan over then.
+  if (!ckPanZoom->isChecked() || !FPictureWhole || f.Busy() || f.Manual() || f.Media().Empty() ||
+      f.DisplayRect().IsEmpty())
+    return;
+  FPanPath = std::make_unique<TPanZoomPath>(
+      TPanZoom::ChoosePath(f.Media().Width(), f.Media().Height(), edtPanZoomStrength->value()));
+  // The drift lasts as long as the picture is held, a little longer while
+  // the show is held.
+  FPanDurationMs = std::max(Timer->interval(), 1000);
+  const QScreen* screen = FFadrixWindow->screen();
+  const qreal rate = screen && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+  FPanTimer->setInterval(std::max(1, int(1000.0 / rate)));
+  FPanClock.start();
+  FPanTimer->start();
+}
+
+void TMainForm::StopPan() { FPanTimer->stop(); }
+
+void TMainForm::PanTick() {
+  TFadrix& f = Fadrix();
+  if (!FPanPath || f.Busy() || f.Media().Empty()) {
+    StopPan();
+    return;
+  }
+  const double t = double(FPanClock.elapsed()) / FPanDurationMs;
+  HDC dc = FFadrixWindow->GetDC();
+  TPanZoom::DrawFrame(dc, f.DisplayRect(), f.Media(), TPanZoom::At(*FPanPath, t));
+  FFadrixWindow->ReleaseDC(dc);
+  FPanDrawn = true;
+  if (t >= 1) StopPan();
+}
+
+// The transition about to run starts from what the window shows. Composed
+// at the display's size, its old screen and its first frame (Media, a copy
+// of the old screen until the first frame) are bitmaps of the client's size;
+// both take the pan frame on screen. The timer has not started yet.
+void TMainForm::TakeHeldFrame(TBitmap& Screen) {
+  StopPan();
+  FPictureWhole = false;
+  TFadrix& f = Fadrix();
+  if (!std::exchange(FPanDrawn, false) || !f.ComposeAtDisplaySize()) return;
+  TBitmap& surface = FFadrixWindow->Surface();
+  TCanvasLock lock(surface.Canvas());
+  const int w = surface.Width(), h = surface.Height();
+  std::lock_guard frame(f.FrameLock());
+  for (TBitmap* to : {&Screen, &f.Media()})
+    if (to->Width() == w && to->Height() == h)
+      BitBlt(to->Canvas().Handle(), 0, 0, w, h, surface.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------- keys
+
+void TMainForm::TogglePause() {
+  FPaused = !FPaused;
+  FStatus->ShowPaused(FPaused);
+  if (Fadrix().Align() == alNone) {
+    if (FPaused)
+      FOverlay->ShowText(tr("已暂停"));
+    else
+      FOverlay->ShowText(tr("继续"), 1000);
+  }
+  UpdateTimer();
+}
+
+// `prepare` loads the picture to go to; false leaves things as they are.
+void TMainForm::StepWith(bool prepared) {
+  if (!prepared || FileNames().isEmpty()) return;
+  Timer->stop();
+  TFadrix& f = Fadrix();
+  if (f.Busy()) f.Stop();
+  StartPrepared();
+}
+
+void TMainForm::StepForward() { StepWith(!NextName().isEmpty()); }
+void TMainForm::StepBack() { StepWith(FShow->PrepareBack()); }
+void TMainForm::StepToFirst() { StepWith(FShow->PrepareAt(0)); }
+void TMainForm::StepToLast() { StepWith(FShow->PrepareAt(int(FShow->Sequence().size()) - 1)); }
+
+void TMainForm::ShowInfo() {
+  if (CurrentName().isEmpty()) return;
+  FOverlay->ShowText(QStringLiteral("%1\n%2 / %3")
+                         .arg(CurrentName())
+                         .arg(FShow->PositionOf(CurrentName()))
+                         .arg(FShow->Sequence().size()),
+                     4000);
+}
+
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
 void TMainForm::FadrixStart() {
@@ -466,6 +650,7 @@ void TMainForm::FadrixStart() {
 
 void TMainForm::FadrixStop() {
   UpdateTimer();
+  StartPan();
   // Out of the control's event: the box opens from the event loop.
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
 }
@@ -525,7 +710,7 @@ void TMainForm::ckExactTimingClick() { Fadrix().SetExactTiming(ckExactTiming->is
 void TMainForm::ckThreadedClick() { Fadrix().SetThreaded(ckThreaded->isChecked()); }
 void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()); }
 void TMainForm::ckComposeAtDisplaySizeClick() {
-  Fadrix().SetComposeAtDisplaySize(ckComposeAtDisplaySize->isChecked());
+  ApplyComposeMode();
 }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
@@ -611,11 +796,62 @@ void TMainForm::btnChangeFrameColorClick() {
   if (c.isValid()) Fadrix().SetFrameColor(RGB(c.red(), c.green(), c.blue()));
 }
 
+void TMainForm::cbPictureOrderChange() { FShow->SetOrder(TPictureOrder(cbPictureOrder->currentIndex())); }
+
 void TMainForm::btnChangePathClick() {
   const QString start = QDir(Folder()).exists() ? Folder() : QString();
   const QString folder = QFileDialog::getExistingDirectory(
       this, QStringLiteral("Select folder of images for slide show:"), start, QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) OpenFolder(folder);
+}
+
+media::TExportSettings TMainForm::ExportSettings() const {
+  TFadrix& f = Fadrix();
+  media::TExportSettings s;
+  // 4:2:0 video wants even sides.
+  s.Width = std::max(2, f.ClientWidth() & ~1);
+  s.Height = std::max(2, f.ClientHeight() & ~1);
+  s.Fps = f.Delay() > 0 ? std::clamp(int(std::lround(1000.0 / f.Delay())), 1, 60) : 60;
+  s.HoldSeconds = Timer->interval() / 1000.0;
+  s.Step = f.Step();
+  const int id = rgStyleControlItems->checkedId();
+  s.Choice = id == 0 ? scInOrder : id == 1 ? scRandom : scFixed;
+  s.Style = f.Style();
+  s.Center = f.Center();
+  s.Stretch = f.Stretch();
+  s.Proportional = f.Proportional();
+  s.OverDraw = f.OverDraw();
+  s.ComposeAtDisplaySize = f.ComposeAtDisplaySize();
+  s.Color = f.Color();
+  s.FrameWidth = f.FrameWidth();
+  s.FrameColor = f.FrameColor();
+  s.BgMode = f.BgMode();
+  if (const TGraphic* bg = f.BgPicture().Graphic()) s.BgPicture = CopyGraphic(*bg);
+  s.Seed = RandSeed();
+  return s;
+}
+
+TExportOutcome TMainForm::ExportFolder(const QString& out) {
+  TFadrix& f = Fadrix();
+  std::vector<std::string> pictures;
+  for (const QString& name : FileNames()) pictures.push_back(FShow->PathOf(name).toStdString());
+  // The show holds still: no tick, a transition under way paused where it is.
+  FExporting = true;
+  UpdateTimer();
+  const bool paused = f.Busy() && !f.Manual();
+  if (paused) f.SetManual(true);
+  TExportOutcome outcome = ExportShow(this, ExportSettings(), pictures, out);
+  FExporting = false;
+  if (paused) f.SetManual(false);
+  UpdateTimer();
+  return outcome;
+}
+
+void TMainForm::btnExportClick() {
+  if (FileNames().isEmpty()) return;
+  const QString out = AskExportFile(this, Folder());
+  if (out.isEmpty()) return;
+  ReportExport(this, ExportFolder(out));
 }
 
 // ---------------------------------------------------------------- full screen
@@ -631,9 +867,15 @@ void TMainForm::ShowFullScreen(bool Value) {
     ApplyFullScreenColor();
     FClientLayout->removeWidget(FFadrixWindow);
     FFadrixWindow->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = FullScreenTarget();
+    if (screen) FFadrixWindow->setScreen(screen);
     FFadrixWindow->setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-    FFadrixWindow->show();
+    // A Wayland client cannot place its own window: the compositor puts it
+    // full screen on the output the window is on.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      FFadrixWindow->showFullScreen();
+    else
+      FFadrixWindow->show();
     FFadrixWindow->raise();
     FFadrixWindow->activateWindow();
     FFadrixWindow->setFocus();
@@ -652,13 +894,49 @@ void TMainForm::ShowFullScreen(bool Value) {
   }
 }
 
+QScreen* TMainForm::FullScreenTarget() const {
+  if (QScreen* screen = QGuiApplication::screenAt(frameGeometry().center())) return screen;
+  if (QScreen* screen = this->screen()) return screen;
+  return QGuiApplication::primaryScreen();
+}
+
 void TMainForm::FadrixDblClick() { ShowFullScreen(Fadrix().Align() != alNone); }
 
 void TMainForm::FormKeyDown(int& Key) {
   if (Key == 27 && Fadrix().Align() == alNone) {
     ShowFullScreen(false);
     Key = 0;
+    return;
   }
+  switch (Key) {
+    case Qt::Key_Space:
+      TogglePause();
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+      StepForward();
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
+      StepBack();
+      break;
+    case Qt::Key_Home:
+      StepToFirst();
+      break;
+    case Qt::Key_End:
+      StepToLast();
+      break;
+    case Qt::Key_I:
+      ShowInfo();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      ShowFullScreen(Fadrix().Align() != alNone);
+      break;
+    default:
+      return;
+  }
+  Key = 0;
 }
 
 bool TMainForm::ShortcutKey(int key) {

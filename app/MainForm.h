@@ -23,10 +23,20 @@
 // The left panel writes the control's settings; at start it shows them
 // without raising its handlers, then applies what was remembered and what
 // the command line asks for, as a user would. A double click on the picture
-// (or F11) shows it over the whole screen, a second one or Escape returns.
-// A folder or a picture dropped on the window is shown.
+// (or F11) shows it over the whole monitor that holds the window, a second
+// one or Escape returns. A folder or a picture dropped on the window is shown.
+//
+// Keys (KeyHelpText): Space holds and resumes the cycle, the arrows and
+// Page Up/Down step through the pictures and back through the history, Home
+// and End go to the first and last, I names the picture, F11 or Enter toggle
+// full screen.
+//
+// While the show runs by itself the screen saver is kept away (TScreenAwake),
+// unless the pictures page's check box says otherwise. With pan and zoom on
+// (the layout page) a held picture drifts and zooms slowly (TPanZoom).
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -45,6 +55,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
@@ -52,13 +63,22 @@ class QTimer;
 class QFrame;
 
 namespace fadrix {
+class TBitmap;
 class TFadrix;
+}
+
+namespace fadrix::media {
+struct TExportSettings;
 }
 
 namespace fadrix::app {
 
+struct TExportOutcome;
 class TFadrixWindow;
 class TPicturePreparer;
+class TOverlay;
+struct TPanZoomPath;
+class TScreenAwake;
 class TSlideShow;
 class TStatusPanels;
 
@@ -68,6 +88,7 @@ inline constexpr const char* ApplicationTitle = "TFadrix Demo";
 // Sizes of the window are designed at 120 pixels per inch; this gives them
 // for the screen's logical resolution.
 int ScaleToScreen(int designPixels);
+
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -85,6 +106,7 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  TScreenAwake& ScreenAwake() const { return *FAwake; }
 
   // Routines of the slideshow.
   void OpenFolder(const QString& NewFolder);
@@ -92,8 +114,28 @@ class TMainForm : public QMainWindow {
   void ShowNextPicture();
   void UpdateTimer();
   void ShowFullScreen(bool Value);
+  // The show's folder as it would play now (the effect choice, step,
+  // placement, colours, the display interval as each picture's hold) at the
+  // picture's size on screen, written to `out` while the show holds still.
+  media::TExportSettings ExportSettings() const;
+  TExportOutcome ExportFolder(const QString& out);
   // A folder, or a picture: its folder, that picture shown first.
   void OpenPath(const QString& path);
+  // The monitor full screen covers: the one holding the window's centre.
+  QScreen* FullScreenTarget() const;
+
+  // The user's hold on the automatic cycle (Space); a transition under way
+  // ends, the next one waits.
+  void TogglePause();
+  bool Paused() const { return FPaused; }
+  // Start the transition to a picture now, with the effect selected: the
+  // next, the one shown before, the first or last of the order.
+  void StepForward();
+  void StepBack();
+  void StepToFirst();
+  void StepToLast();
+  // Names the picture shown and its place in the order over the picture.
+  void ShowInfo();
 
   // Handlers, as the controls and the control call them.
   void TimerTimer();
@@ -121,6 +163,7 @@ class TMainForm : public QMainWindow {
   void edtFrameWidthChange();
   void btnChangeFrameColorClick();
   void btnChangePathClick();
+  void btnExportClick();
   void edtDisplayIntervalChange();
   void btnChangeBackgroundColorClick();
   void ckFullScreenBlackClick();
@@ -132,6 +175,10 @@ class TMainForm : public QMainWindow {
   void LoadBackground(const QString& path);
   // The file of the background picture; empty when none was chosen.
   const QString& BgPicturePath() const { return FBgPicturePath; }
+  void cbPictureOrderChange();
+  void ckKeepAwakeClick();
+  void ckIncludeSubfoldersClick();
+  void ckPanZoomClick();
 
   // State of the show.
   const QStringList& FileNames() const;
@@ -139,8 +186,14 @@ class TMainForm : public QMainWindow {
   const QString& CurrentName() const;
   const QString& NextName() const;
   QString StatusText(int panel) const;
+  // A transition is due but its picture is still being decoded.
+  bool WaitingForNext() const { return FWaitingForNext; }
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
+  QString PausedText() const;
+  QString AsideText() const;
+  // The note over the picture, empty when none shows.
+  QString OverlayText() const;
 
   // Components, by their names in the window's layout.
   QTimer* Timer;  // the show's display-interval timer
@@ -178,6 +231,7 @@ class TMainForm : public QMainWindow {
   QSpinBox* edtFrameWidth;
   QPushButton* btnChangeFrameColor;
   QPushButton* btnChangePath;
+  QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
   QLabel* lblDisplayInterval;
@@ -191,12 +245,22 @@ class TMainForm : public QMainWindow {
   QComboBox* cbLanguage;  // TLanguageSetting order
   QLabel* lblLanguageNote;
   QPushButton* btnResetSettings;
+  QLabel* lblPictureOrder;
+  QComboBox* cbPictureOrder;
+  QCheckBox* ckKeepAwake;
+  QCheckBox* ckIncludeSubfolders;
+  QCheckBox* ckPanZoom;
+  QLabel* lblPanZoomStrength;
+  QSpinBox* edtPanZoomStrength;
   QLabel* Label1;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   void FormCreate(const TOptions& options, QStringList& ignored);
@@ -221,6 +285,21 @@ class TMainForm : public QMainWindow {
   // The size a picture is decoded to fit within: the screen's pixels where
   // the placement shrinks larger pictures, else none (native size).
   QSize DecodeTarget() const;
+  // The prepared picture becomes the one shown and its transition starts.
+  void StartPrepared();
+  // A key step: as a tick, but with the effect left as selected.
+  void StepWith(bool prepared);
+  // Pan and zoom over the picture held between transitions: started when a
+  // transition ends, one frame per tick of the display's rate, ended when
+  // the next one starts, which then starts from the frame on screen.
+  void StartPan();
+  void PanTick();
+  void StopPan();
+  void TakeHeldFrame(TBitmap& Screen);
+  void ApplyComposeMode();
+  // The screen stays awake while the show runs by itself in a window on
+  // screen.
+  void UpdateAwake();
 
   std::unique_ptr<TPicturePreparer> FPreparer;  // before the show, which it serves
   std::unique_ptr<TSlideShow> FShow;
@@ -229,12 +308,22 @@ class TMainForm : public QMainWindow {
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
   std::optional<QString> FPendingWarning;  // the folder of a warning held back
+  bool FExporting = false;                 // the show holds still meanwhile
   QString FBgPicturePath;
   std::optional<TColor> FWindowColor;  // the control's Color while full screen shows black
   QSettings* FSettings = nullptr;
   TRemembered FRemembered;    // as read at start
   TRemembered FOptionValues;  // as the command line set them
   TRemembered FDefaults;      // the panel at the program's start, before either
+  TOverlay* FOverlay;
+  std::unique_ptr<TScreenAwake> FAwake;
+  QTimer* FPanTimer;
+  std::unique_ptr<TPanZoomPath> FPanPath;
+  QElapsedTimer FPanClock;
+  int FPanDurationMs = 0;
+  bool FPanDrawn = false;  // a pan frame is what the window shows
+  bool FPictureWhole = false;  // the last transition ran to its end
+  bool FPaused = false;
 };
 
 }  // namespace fadrix::app

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "app/Keys.h"
+
 namespace fadrix::app {
 
 namespace {
@@ -20,7 +22,7 @@ constexpr TOptionName KnownOptions[] = {
     {"h", false},       {"?", false},          {"help", false},      {"v", false},
     {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
     {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
-    {"language", true}, {"frame-log", true},
+    {"language", true}, {"frame-log", true},   {"software", false},
 };
 
 const TOptionName* FindOption(const QString& argument) {
@@ -80,6 +82,7 @@ void TCommandLine::AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("reset-settings"), tr("忘记保存的设置,以默认设置开始。")},
       {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
       {QStringLiteral("frame-log"), tr("为显示的每一帧在 FILE 中写一行(用于测量)。"), QStringLiteral("FILE")},
+      {QStringLiteral("software"), tr("不用 OpenGL,以软件显示画面。")},
   });
   parser.addPositionalArgument(QStringLiteral("folder"), tr("图片文件夹,或一张图片(先展示它)。"),
                                QStringLiteral("[FOLDER|PICTURE]"));
@@ -157,6 +160,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   o.NoSplash = isSet("no-splash");
   o.ResetSettings = isSet("reset-settings");
   o.FrameLog = value("frame-log");
+  o.Software = isSet("software");
   if (isSet("style")) {
     const QString s = value("style").trimmed().toLower();
     if (s == QLatin1String("random"))
@@ -190,7 +194,9 @@ TLanguage TCommandLine::Language() const { return FOptions.Language.value_or(Sys
 QString TCommandLine::HelpText() const {
   QCommandLineParser parser;
   AddOptions(parser);
-  return parser.helpText();
+  QString keys = KeyHelpText();
+  keys.replace(QLatin1Char('\n'), QStringLiteral("\n  "));
+  return parser.helpText() + QLatin1Char('\n') + tr("按键:") + QStringLiteral("\n  ") + keys + QLatin1Char('\n');
 }
 
 QString TCommandLine::VersionText() const {

@@ -2,7 +2,7 @@
 //
 //   DODave [--fullscreen] [--style N|random|in-order] [--interval SECONDS]
 //          [--step N] [--delay MS] [--no-splash] [--reset-settings]
-//          [--language zh|en] [--frame-log FILE] [--] [FOLDER|PICTURE]
+//          [--language zh|en] [--frame-log FILE] [--software] [--] [FOLDER|PICTURE]
 //
 // An argument that names an existing file or folder is that path even when
 // it starts with a dash, so a folder called "-reverse" still opens; "--" ends
@@ -53,6 +53,7 @@ struct TOptions {
   bool ResetSettings = false;
   std::optional<TLanguage> Language;
   QString FrameLog;  // a file for a line per frame shown; empty: none
+  bool Software = false;  // present without OpenGL even where it is available
 
   // The splash plays unless a path is given (the picture is wanted at once)
   // or --no-splash.

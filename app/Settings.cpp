@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "app/MainForm.h"
+#include "app/PanZoom.h"
 #include "control/Fadrix.h"
 
 namespace fadrix::app {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr TRange StyleOrNoneRange{0, StyleRange.Max};
 constexpr TRange BgModeRange{int(bmNone), int(bmCentered)};
+constexpr TRange PanZoomStrengthRange{TPanZoom::MinStrength, TPanZoom::MaxStrength};
 constexpr qsizetype MaxPathLength = 4096;
 constexpr qint64 MaxSettingsBytes = 1 << 20;
 
@@ -48,10 +50,16 @@ void ForEachValue(F&& f) {
   f("frame/width", &TRemembered::FrameWidth, FrameWidthRange);
   f("frame/color", &TRemembered::FrameColor, TRange{});
   f("interface/language", &TRemembered::Language, TRange{});
+  f("pictures/order", &TRemembered::PictureOrder, TRange{});
+  f("pictures/subfolders", &TRemembered::IncludeSubfolders, TRange{});
+  f("pictures/keepAwake", &TRemembered::KeepAwake, TRange{});
+  f("placement/panZoom", &TRemembered::PanZoom, TRange{});
+  f("placement/panZoomStrength", &TRemembered::PanZoomStrength, PanZoomStrengthRange);
 }
 
 const char* const StyleOrderNames[] = {"in-order", "random", "fixed"};
 const char* const LanguageNames[] = {"system", "zh", "en"};
+const char* const PictureOrderNames[] = {"random", "shuffled", "by-name", "by-date"};
 
 // Each kind of value from its text; empty when the text is not one.
 void Parse(const QString& s, std::optional<bool>& out, TRange) {
@@ -82,6 +90,11 @@ void Parse(const QString& s, std::optional<TLanguageSetting>& out, TRange) {
     if (s == QLatin1String(LanguageNames[i])) out = TLanguageSetting(i);
 }
 
+void Parse(const QString& s, std::optional<TPictureOrder>& out, TRange) {
+  for (int i = 0; i < 4; ++i)
+    if (s == QLatin1String(PictureOrderNames[i])) out = TPictureOrder(i);
+}
+
 QVariant Text(bool v) { return v; }
 QVariant Text(int v) { return v; }
 QVariant Text(const QString& v) { return v; }
@@ -94,6 +107,7 @@ QVariant Text(TColor v) {
 }
 QVariant Text(TStyleOrder v) { return QLatin1String(StyleOrderNames[int(v)]); }
 QVariant Text(TLanguageSetting v) { return QLatin1String(LanguageNames[int(v)]); }
+QVariant Text(TPictureOrder v) { return QLatin1String(PictureOrderNames[int(v)]); }
 
 }  // namespace
 
@@ -191,6 +205,11 @@ TRemembered PanelValues(const TMainForm& form) {
   v.FrameWidth = form.edtFrameWidth->value();
   v.FrameColor = f.FrameColor();
   v.Language = TLanguageSetting(form.cbLanguage->currentIndex());
+  v.PictureOrder = TPictureOrder(form.cbPictureOrder->currentIndex());
+  v.IncludeSubfolders = form.ckIncludeSubfolders->isChecked();
+  v.KeepAwake = form.ckKeepAwake->isChecked();
+  v.PanZoom = form.ckPanZoom->isChecked();
+  v.PanZoomStrength = form.edtPanZoomStrength->value();
   return v;
 }
 
@@ -220,6 +239,14 @@ void ApplyToPanel(TMainForm& form, const TRemembered& v, QStringList* ignored) {
   if (v.FrameWidth) form.edtFrameWidth->setValue(*v.FrameWidth);
   if (v.FrameColor) f.SetFrameColor(*v.FrameColor);
   if (v.Language) form.cbLanguage->setCurrentIndex(int(*v.Language));
+  if (v.PictureOrder) {
+    form.cbPictureOrder->setCurrentIndex(int(*v.PictureOrder));
+    form.cbPictureOrderChange();
+  }
+  if (v.IncludeSubfolders) form.ckIncludeSubfolders->setChecked(*v.IncludeSubfolders);
+  if (v.KeepAwake) form.ckKeepAwake->setChecked(*v.KeepAwake);
+  if (v.PanZoomStrength) form.edtPanZoomStrength->setValue(*v.PanZoomStrength);
+  if (v.PanZoom) form.ckPanZoom->setChecked(*v.PanZoom);
   if (v.BgPicture) {
     // Only a plain file: a pipe or a device could hold the start for ever.
     bool loaded = false;

@@ -25,6 +25,10 @@
 //   frame/width            0..10
 //   frame/color            #rrggbb
 //   interface/language     system|zh|en     from the next start on
+//   pictures/order         random|shuffled|by-name|by-date
+//   pictures/subfolders, pictures/keepAwake true|false
+//   placement/panZoom      true|false
+//   placement/panZoomStrength 1..10
 #pragma once
 
 #include <QString>
@@ -32,6 +36,7 @@
 #include <optional>
 
 #include "app/Options.h"
+#include "app/SlideShow.h"
 #include "platform/Types.h"
 
 class QSettings;
@@ -61,6 +66,10 @@ struct TRemembered {
   std::optional<int> FrameWidth;
   std::optional<TColor> FrameColor;
   std::optional<TLanguageSetting> Language;
+  std::optional<TPictureOrder> PictureOrder;
+  std::optional<bool> IncludeSubfolders, KeepAwake;
+  std::optional<bool> PanZoom;
+  std::optional<int> PanZoomStrength;
 
   bool operator==(const TRemembered&) const = default;
 };

@@ -19,6 +19,7 @@
 
 #include "app/MainForm.h"
 #include "app/Options.h"
+#include "app/PanZoom.h"
 #include "effects/Effect.h"
 
 namespace fadrix::app {
@@ -150,6 +151,18 @@ void BuildLayoutPage(TMainForm& form) {
   ip->addWidget(form.ckCenter);
   ip->addWidget(form.ckStretch);
   ip->addWidget(form.ckProportional);
+  // An addition of this program, off at start.
+  form.ckPanZoom = new QCheckBox(TMainForm::tr("平移缩放"), placement);
+  ip->addWidget(form.ckPanZoom);
+  form.lblPanZoomStrength = new QLabel(TMainForm::tr("强度:"), placement);
+  form.edtPanZoomStrength = SpinBox(placement, TPanZoom::MinStrength, TPanZoom::MaxStrength, 1,
+                                    TPanZoom::DefaultStrength);
+  form.lblPanZoomStrength->setBuddy(form.edtPanZoomStrength);
+  auto* strength = new QHBoxLayout;
+  strength->setContentsMargins(S(20), 0, 0, 0);
+  strength->addWidget(form.lblPanZoomStrength);
+  strength->addWidget(form.edtPanZoomStrength, 1);
+  ip->addLayout(strength);
   p2->addWidget(placement);
 
   form.lblBackgroundMode = new QLabel(TMainForm::tr("方式:"));
@@ -185,6 +198,8 @@ void BuildPicturesPage(TMainForm& form) {
   auto* p3 = new QVBoxLayout(page);
   form.btnChangePath = new QPushButton(TMainForm::tr("选择图片文件夹..."), page);
   p3->addWidget(form.btnChangePath);
+  form.btnExport = new QPushButton(TMainForm::tr("导出..."), page);
+  p3->addWidget(form.btnExport);
   form.ckOverDraw = new QCheckBox(QStringLiteral("Over Draw Images (same size only)"), page);
   p3->addWidget(form.ckOverDraw);
   // Off by default: transitions then run between the pictures' own sizes.
@@ -208,6 +223,23 @@ void BuildPicturesPage(TMainForm& form) {
   interval->addWidget(form.tbDisplayInterval, 1);
   interval->addWidget(form.edtDisplayInterval);
   p3->addLayout(interval);
+
+  // Additions of this program: how the show goes through the pictures.
+  form.lblPictureOrder = new QLabel(TMainForm::tr("图片顺序:"), page);
+  form.cbPictureOrder = new QComboBox(page);
+  // Items in the order of TPictureOrder; the first is the draw at random.
+  form.cbPictureOrder->addItems({TMainForm::tr("随机"), TMainForm::tr("洗牌 (每张一次)"), TMainForm::tr("按名称"),
+                                 TMainForm::tr("按拍摄日期")});
+  form.lblPictureOrder->setBuddy(form.cbPictureOrder);
+  auto* order = new QHBoxLayout;
+  order->addWidget(form.lblPictureOrder);
+  order->addWidget(form.cbPictureOrder, 1);
+  p3->addLayout(order);
+  form.ckIncludeSubfolders = new QCheckBox(TMainForm::tr("包括子文件夹"), page);
+  p3->addWidget(form.ckIncludeSubfolders);
+  form.ckKeepAwake = new QCheckBox(TMainForm::tr("放映时保持屏幕常亮"), page);
+  form.ckKeepAwake->setChecked(true);
+  p3->addWidget(form.ckKeepAwake);
 
   // The program itself: its language and its remembered settings.
   auto* program = form.gbProgram = new QGroupBox(TMainForm::tr("程序"), page);

@@ -1,5 +1,6 @@
 #include "app/StatusPanels.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -29,7 +30,28 @@ TStatusPanels::TStatusPanels(QStatusBar& bar) {
   FSkipped->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   FSkipped->hide();
   bar.addWidget(FSkipped, 1);
+  FPaused = new QLabel(QCoreApplication::translate("fadrix::app::TMainForm", "已暂停"), &bar);
+  FPaused->setFrameShape(QFrame::Panel);
+  FPaused->setFrameShadow(QFrame::Sunken);
+  FPaused->setStyleSheet(QStringLiteral("font-weight: bold"));
+  FPaused->hide();
+  bar.addWidget(FPaused);
+  FAside = new QLabel(&bar);
+  FAside->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  FAside->hide();
+  bar.addWidget(FAside, 1);
 }
+
+void TStatusPanels::ShowPaused(bool paused) { FPaused->setVisible(paused); }
+
+void TStatusPanels::ShowAside(const QString& text) {
+  FAside->setText(text);
+  FAside->setToolTip(text);
+  FAside->setVisible(!text.isEmpty());
+}
+
+QString TStatusPanels::PausedText() const { return FPaused->isHidden() ? QString() : FPaused->text(); }
+QString TStatusPanels::AsideText() const { return FAside->text(); }
 
 void TStatusPanels::ShowCurrent(const QString& name) { FPanels[0]->setText(QStringLiteral("Showing: ") + name); }
 void TStatusPanels::ShowNext(const QString& name) { FPanels[1]->setText(QStringLiteral("Next: ") + name); }

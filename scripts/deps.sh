@@ -5,11 +5,13 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpixman-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-  qt6-tools-dev qt6-l10n-tools
+  qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev libgl1-mesa-dri
   libjpeg-dev libwmf-dev libexpat1-dev libemf2svg-dev zlib1g-dev libglib2.0-dev libseccomp-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   clang libclang-rt-dev
   fonts-urw-base35
   xvfb xauth imagemagick xdotool fonts-wqy-microhei fonts-dejavu-core
+  dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

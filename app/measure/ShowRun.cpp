@@ -1,11 +1,13 @@
 // Runs the slideshow full screen for a while with a frame log, for measuring
 // how frames reach the screen.
 //
-//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] FOLDER
+//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
 // (default 16), the shortest display interval, and goes full screen at once.
-// At the end the process's CPU time per frame shown goes to standard output.
+// It presents through OpenGL where there is a context, as the program does,
+// unless --software. At the end the process's CPU time per frame shown goes
+// to standard output.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -30,7 +32,7 @@ double CpuSeconds() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] FOLDER\n");
+  std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software] FOLDER\n");
   return 2;
 }
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   QStringList args = QApplication::arguments().mid(1);
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
+  bool software = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -49,10 +52,12 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--seconds") && hasValue) seconds = args[++i].toInt();
     else if (a == QLatin1String("--step") && hasValue) step = args[++i].toInt();
     else if (a == QLatin1String("--delay") && hasValue) delay = args[++i].toInt();
+    else if (a == QLatin1String("--software")) software = true;
     else if (folder.isEmpty() && !a.startsWith(QLatin1String("--"))) folder = a;
     else return Usage();
   }
   if (log.isEmpty() || folder.isEmpty() || seconds <= 0) return Usage();
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!software);
   auto frameLog = std::make_shared<fadrix::TFrameLog>(log.toStdString());
   fadrix::app::TMainForm form({folder});
   form.edtProgressStep->setValue(step);
@@ -72,7 +77,8 @@ int main(int argc, char** argv) {
   long frames = 0;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') ++frames;
-  std::printf("cpu %.3f s, %ld frames shown, %.3f ms cpu per frame\n", cpu, frames,
+  std::printf("%s: cpu %.3f s, %ld frames shown, %.3f ms cpu per frame\n",
+              form.FadrixWindow().PresentsWithOpenGL() ? "opengl" : "software", cpu, frames,
               frames ? cpu * 1000 / frames : 0.0);
   return 0;
 }

@@ -79,6 +79,14 @@
         <source>为显示的每一帧在 FILE 中写一行(用于测量)。</source>
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
+    <message>
+        <source>不用 OpenGL,以软件显示画面。</source>
+        <translation>Present the frames in software, without OpenGL.</translation>
+    </message>
+    <message>
+        <source>按键:</source>
+        <translation>Keys:</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -230,6 +238,10 @@
         <translation>Choose picture folder...</translation>
     </message>
     <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
         <source>展示间隔:</source>
         <translation>Display interval:</translation>
     </message>
@@ -290,6 +302,132 @@ libwmf and libemf2svg.</translation>
     <message>
         <source>按显示尺寸合成</source>
         <translation>Compose at display size</translation>
+    </message>
+    <message>
+        <source>空格: 暂停/继续
+右/PageDown: 下一张
+左/PageUp: 上一张
+Home/End: 第一张/最后一张
+I: 图片名称和位置
+F11/Enter: 全屏
+Esc: 退出全屏</source>
+        <translation>Space: pause / resume
+Right/Page Down: next picture
+Left/Page Up: previous picture
+Home/End: first / last picture
+I: picture name and position
+F11/Enter: full screen
+Esc: leave full screen</translation>
+    </message>
+    <message>
+        <source>无法阻止屏幕保护: %1</source>
+        <translation>Cannot keep the screen saver away: %1</translation>
+    </message>
+    <message>
+        <source>正在列出子文件夹…</source>
+        <translation>Listing subfolders…</translation>
+    </message>
+    <message>
+        <source>列出 %1 张图片后停止: 文件夹太大</source>
+        <translation>Listing stopped after %1 pictures: the folder is too large</translation>
+    </message>
+    <message>
+        <source>跳过了 %1 个无法读取的文件夹</source>
+        <translation>Skipped %1 folder(s) that cannot be read</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resumed</translation>
+    </message>
+    <message>
+        <source>平移缩放</source>
+        <translation>Pan and zoom</translation>
+    </message>
+    <message>
+        <source>强度:</source>
+        <translation>Strength:</translation>
+    </message>
+    <message>
+        <source>图片顺序:</source>
+        <translation>Picture order:</translation>
+    </message>
+    <message>
+        <source>洗牌 (每张一次)</source>
+        <translation>Shuffled (each once)</translation>
+    </message>
+    <message>
+        <source>按名称</source>
+        <translation>By name</translation>
+    </message>
+    <message>
+        <source>按拍摄日期</source>
+        <translation>By date taken</translation>
+    </message>
+    <message>
+        <source>包括子文件夹</source>
+        <translation>Include subfolders</translation>
+    </message>
+    <message>
+        <source>放映时保持屏幕常亮</source>
+        <translation>Keep the screen awake</translation>
+    </message>
+</context>
+<context>
+    <name>fadrix::app::TScreenAwake</name>
+    <message>
+        <source>没有会话总线</source>
+        <translation>no session bus</translation>
+    </message>
+    <message>
+        <source>幻灯片放映中</source>
+        <translation>Slideshow running</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDialog</name>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>正在导出... %1 / %2 帧</source>
+        <translation>Exporting... %1 / %2 frames</translation>
+    </message>
+    <message>
+        <source>导出幻灯片</source>
+        <translation>Export the slideshow</translation>
+    </message>
+    <message>
+        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
+        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
+    </message>
+    <message>
+        <source>导出失败:
+%1</source>
+        <translation>The export failed:
+%1</translation>
+    </message>
+    <message>
+        <source>导出完成, 以下图片无法读取, 已跳过:
+%1</source>
+        <translation>Exported; these pictures could not be read and were left out:
+%1</translation>
     </message>
 </context>
 </TS>

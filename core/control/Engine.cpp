@@ -1,5 +1,6 @@
 // The transition engine: Execute, the frame loop and its timing, the timer
 // thread's side, Finish and Stop.
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -336,6 +337,7 @@ void TCustomFadrix::StartTimer() {
   }
   FTimerID = id;
   FCompletingTimer = id;
+  FTickCount = 0;
 }
 
 void TCustomFadrix::TimerCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
@@ -348,7 +350,13 @@ void TCustomFadrix::OnTimer(UINT TimerID) {
   // A tick of a timer that is being killed: no frame may follow.
   if (FTimerID.load() != TimerID) return;
   try {
-    if (AdvanceFrom(true)) return;
+    const auto begun = TFrameClock::now();
+    if (AdvanceFrom(true)) {
+      if (const auto present = FWindow.PresentCost())
+        LeadTicks(TimerID,
+                  std::chrono::duration_cast<std::chrono::microseconds>(TFrameClock::now() - begun) + *present);
+      return;
+    }
     StopTimer();
     FWindow.PostMessage(TM_COMPLETE, 0, LPARAM(TimerID));
   } catch (...) {
@@ -364,6 +372,18 @@ void TCustomFadrix::OnTimer(UINT TimerID) {
       FTimerErrors.pop_back();
     }
   }
+}
+
+// A frame is due on the screen at its tick's time, so the tick starts early
+// by what most recent ones took (a host may hold a frame that is ready
+// before its time).
+void TCustomFadrix::LeadTicks(UINT TimerID, std::chrono::microseconds cost) {
+  FTickCosts[FTickCount++ % FTickCosts.size()] = cost;
+  const std::size_t n = std::min(FTickCount, FTickCosts.size());
+  std::array<std::chrono::microseconds, 15> recent = FTickCosts;
+  const std::size_t most = n * 4 / 5;
+  std::nth_element(recent.begin(), recent.begin() + most, recent.begin() + n);
+  SetTimerLead(TimerID, recent[most]);
 }
 
 void TCustomFadrix::StopTimer() {

@@ -35,7 +35,9 @@
 // holds FrameLock while a timer runs.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -255,6 +257,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   bool RestartAtDisplaySize();
   void DirectPaint();
   void OnTimer(UINT TimerID);
+  void LeadTicks(UINT TimerID, std::chrono::microseconds cost);
   void HandlePaint(TMessage& Message);
   void HandleTimerErrors(LPARAM TimerID);
   void DiscardWorkingBitmaps();
@@ -303,6 +306,10 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
+  // What the last ticks cost from their start to the screen (timer thread;
+  // reset while no timer runs): the timer starts each tick that much early.
+  std::array<std::chrono::microseconds, 15> FTickCosts{};
+  std::size_t FTickCount = 0;
   mutable TCriticalSection FFrameLock;
   TFrameTimes FFrameTimes;  // guarded by FFrameLock
 

@@ -12,7 +12,9 @@
 // TWindowClient::WndProc on the user-interface thread, in the order posted.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Bitmap.h"
@@ -114,6 +116,12 @@ class TWindow {
   // repaint), then, while waitMs has not passed and nothing was delivered,
   // blocks waiting for more. Returns after a batch or when the time is up.
   virtual void ProcessMessages(DWORD waitMs = 0) = 0;
+
+  // Any thread: how long a frame that ReleaseDC handed over takes to reach
+  // the screen, of late, for a host that holds a frame ready before its due
+  // time until then; the timer then starts frames that much early. None: the
+  // host shows a frame as soon as it is drawn.
+  virtual std::optional<std::chrono::microseconds> PresentCost() const { return std::nullopt; }
 
   // Component states: being loaded from a saved form, being destroyed.
   virtual bool Loading() const = 0;

@@ -1,5 +1,6 @@
 #include "platform/Timer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,7 @@ thread_local std::optional<TClock::time_point> GCallbackDue;
 struct TTimer {
   UINT Id = 0;
   std::chrono::milliseconds Period{0};
+  std::atomic<std::int64_t> LeadUs{0};
   bool Periodic = false;
   LPTIMECALLBACK Proc = nullptr;
   DWORD_PTR User = 0;
@@ -39,7 +41,8 @@ struct TTimer {
     auto due = TClock::now() + Period;
     std::unique_lock lock(Mutex);
     for (;;) {
-      if (Changed.wait_until(lock, due, [this] { return Killed; })) break;
+      const auto start = due - std::chrono::microseconds(LeadUs.load());
+      if (Changed.wait_until(lock, start, [this] { return Killed; })) break;
       Running = true;
       lock.unlock();
       GCallbackDue = due;
@@ -133,6 +136,16 @@ MMRESULT timeKillEvent(UINT id) {
   }
   lock.unlock();
   timer->Thread.join();
+  return TIMERR_NOERROR;
+}
+
+MMRESULT SetTimerLead(UINT id, std::chrono::microseconds lead) {
+  std::lock_guard table(GTableMutex);
+  auto it = GTimers.find(id);
+  if (it == GTimers.end()) return MMSYSERR_INVALPARAM;
+  TTimer& timer = *it->second;
+  const auto most = std::chrono::duration_cast<std::chrono::microseconds>(timer.Period) / 2;
+  timer.LeadUs = std::clamp(lead, std::chrono::microseconds(0), most).count();
   return TIMERR_NOERROR;
 }
 

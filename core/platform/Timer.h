@@ -54,6 +54,13 @@ MMRESULT timeKillEvent(UINT id);
 // Inside a timer's callback: when that tick was due. Elsewhere: none.
 std::optional<std::chrono::steady_clock::time_point> TimerCallbackDue();
 
+// Our own addition: the callbacks of timer `id` start `lead` before their
+// due times (at most half a period), so that what a tick produces can be
+// ready by its due time; the ticks keep their period and TimerCallbackDue
+// still gives the due time. Any thread, also from inside the callback; it
+// counts from the next tick on.
+MMRESULT SetTimerLead(UINT id, std::chrono::microseconds lead);
+
 // Milliseconds on the monotonic clock, wrapping at 2^32.
 DWORD GetTickCount();
 // Sleep(0) yields the rest of the time slice.

@@ -24,6 +24,24 @@ std::unique_ptr<TPictureGraphic> Solid(int w, int h, QRgb color) {
   return std::make_unique<TPictureGraphic>(img);
 }
 
+// Plays a timed transition to a 90 x 70 picture whose every pixel differs
+// from its neighbours; false if it did not end in time.
+bool PlayPattern(TFadrix& f, TColor background, bool center, int step) {
+  f.SetColor(background);
+  f.SetCenter(center);
+  f.SetStep(step);
+  f.SetDelay(5);
+  f.SetStyle(1);
+  QImage picture(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
+  f.Execute();
+  const bool ended = QTest::qWaitFor([&] { return !f.Busy(); }, 5000);
+  QTest::qWait(50);
+  return ended;
+}
+
 // Frames painted on the timer thread reach the surface; the events come on
 // the user-interface thread, every progress step before the completion.
 TEST(QtHost, TimedTransitionPresentsFramesAndEventsInOrder) {
@@ -97,18 +115,7 @@ TEST(QtHost, ScreenShowsTheSurfaceExactly) {
   top.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
   TFadrix& f = window->Control();
-  f.SetColor(clBlack);
-  f.SetCenter(true);
-  f.SetStep(50);
-  f.SetDelay(5);
-  f.SetStyle(1);
-  QImage picture(90, 70, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
-  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
-  f.Execute();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 5000));
-  QTest::qWait(50);
+  ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
   const QImage surface = window->Grab();
   // What the window hands to the screen: its backing store, in device pixels.
   QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
@@ -123,6 +130,38 @@ TEST(QtHost, ScreenShowsTheSurfaceExactly) {
     for (int x = 0; x < surface.width(); ++x)
       ASSERT_EQ(screen.pixel(left + x, top_ + y), surface.pixel(x, y))
           << "first difference at " << x << ", " << y << ", ratio " << ratio;
+}
+
+// Through OpenGL the framebuffer holds the surface, pixel for pixel: the
+// frames upload only the rows they changed, so a picture off the middle shows
+// rows put at the wrong height. Skipped where the platform gives no context
+// (the Xvfb run in tests/CMakeLists.txt has Mesa's software one).
+TEST(QtHost, OpenGLShowsTheSurfaceExactly) {
+  struct Case {
+    int Width, Height;
+    bool Center;
+  } const cases[] = {{200, 150, false}, {201, 77, true}, {64, 300, false}};
+  TFadrixWindow::SetOpenGLAllowed(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : ""));
+    TFadrixWindow window;
+    if (!window.PresentsWithOpenGL()) {
+      TFadrixWindow::SetOpenGLAllowed(false);
+      GTEST_SKIP() << "no OpenGL context here";
+    }
+    window.resize(c.Width, c.Height);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TFadrix& f = window.Control();
+    ASSERT_TRUE(PlayPattern(f, TColor(0x804020), c.Center, 20));
+    const QImage surface = window.Grab().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.GrabOpenGL().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), surface.size());
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        ASSERT_EQ(shown.pixel(x, y), surface.pixel(x, y)) << "first difference at " << x << ", " << y;
+  }
+  TFadrixWindow::SetOpenGLAllowed(false);
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -30,7 +31,9 @@
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/Language.h"
+#include "app/Keys.h"
 #include "app/MainForm.h"
+#include "app/Picture.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
 #include "platform/Random.h"
@@ -88,9 +91,10 @@ class MainFormTest : public ::testing::Test {
     SetErrorReporter(FOldError);
   }
 
-  // Runs the event loop until the control is idle again.
+  // Runs the event loop until the control is idle again and no transition
+  // waits for its picture.
   static bool WaitIdle(TMainForm& form, int ms = 10000) {
-    return QTest::qWaitFor([&] { return !form.Fadrix().Busy(); }, ms);
+    return QTest::qWaitFor([&] { return !form.Fadrix().Busy() && !form.WaitingForNext(); }, ms);
   }
 
   // Runs the event loop until the next picture is decoded (or none is left).
@@ -581,6 +585,125 @@ TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The keys, as the picture receives them: hold and resume, step forward and
+// back with the effect left as selected, first and last, the name, full screen.
+TEST_F(MainFormTest, KeysHoldStepAndToggleFullScreen) {
+  TPictureFolder folder({"a.png", "b.png", "c.png", "d.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  TFadrixWindow& w = form.FadrixWindow();
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.cbStyle->setCurrentIndex(4);
+  form.cbStyleChange();
+  EXPECT_TRUE(w.toolTip().startsWith(QStringLiteral("Double click for FULL SCREEN\n")));
+  EXPECT_TRUE(w.toolTip().contains(KeyHelpText()));
+
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_TRUE(form.Paused());
+  EXPECT_EQ(form.PausedText(), QStringLiteral("已暂停"));
+  EXPECT_FALSE(form.Timer->isActive());
+  EXPECT_TRUE(form.OverlayText().isEmpty());  // the overlay is for full screen
+
+  // Steps while held: each starts its transition at once and the cycle
+  // stays held after it.
+  QStringList shown;
+  for (int i = 0; i < 3; ++i) {
+    const QString next = form.NextName();
+    QTest::keyClick(&w, i == 1 ? Qt::Key_PageDown : Qt::Key_Right);
+    ASSERT_TRUE(WaitIdle(form));
+    EXPECT_EQ(form.CurrentName(), next);
+    EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: ") + next);
+    shown << next;
+  }
+  EXPECT_EQ(f.Style(), 5);  // the effect stays as selected
+  EXPECT_FALSE(form.Timer->isActive());
+
+  QTest::keyClick(&w, Qt::Key_Left);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[1]);
+  QTest::keyClick(&w, Qt::Key_PageUp);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[0]);
+  QTest::keyClick(&w, Qt::Key_Left);  // past the start: nothing
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), shown[0]);
+
+  QTest::keyClick(&w, Qt::Key_End);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), QStringLiteral("d.png"));
+  QTest::keyClick(&w, Qt::Key_Home);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.CurrentName(), QStringLiteral("a.png"));
+  QTest::keyClick(&w, Qt::Key_I);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("a.png\n1 / 4"));
+
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_FALSE(form.Paused());
+  EXPECT_TRUE(form.PausedText().isEmpty());
+  EXPECT_TRUE(form.Timer->isActive());
+
+  for (Qt::Key key : {Qt::Key_F11, Qt::Key_Return, Qt::Key_Enter}) {
+    const TAlign before = f.Align();
+    QTest::keyClick(&w, key);
+    EXPECT_NE(f.Align(), before) << key;
+  }
+  ASSERT_EQ(f.Align(), alNone);
+  QTest::keyClick(&w, Qt::Key_Space);
+  EXPECT_EQ(form.OverlayText(), QStringLiteral("已暂停"));
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_EQ(f.Align(), alClient);
+  // Other keys pass on.
+  int other = Qt::Key_A;
+  form.FormKeyDown(other);
+  EXPECT_EQ(other, int(Qt::Key_A));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormTest, PictureOrderFromThePicturesPage) {
+  TPictureFolder folder({"c.png", "a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.cbPictureOrder->currentIndex(), 0);  // at random
+  EXPECT_EQ(form.SlideShow().Order(), TPictureOrder::poRandom);
+  form.cbPictureOrder->setCurrentIndex(2);
+  form.cbPictureOrderChange();
+  ASSERT_EQ(form.SlideShow().Order(), TPictureOrder::poByName);
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.Timer->stop();
+  form.PrepareNextPicture();
+  QStringList shown;
+  for (int i = 0; i < 4; ++i) {
+    form.StepForward();
+    ASSERT_TRUE(WaitIdle(form));
+    shown << form.CurrentName();
+  }
+  EXPECT_EQ(shown, QStringList({"a.png", "b.png", "c.png", "a.png"}));
+}
+
+// Full screen covers the monitor that holds the window's centre.
+TEST_F(MainFormTest, FullScreenGoesToTheWindowsMonitor) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.size() < 2) GTEST_SKIP() << "one screen only";
+  TPictureFolder folder({"a.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrixWindow& w = form.FadrixWindow();
+  for (QScreen* screen : {screens[1], screens[0], screens[1]}) {
+    SCOPED_TRACE(screen->name().toStdString());
+    const QRect g = screen->geometry();
+    form.move(g.center() - QPoint(form.width() / 2, form.height() / 2));
+    ASSERT_EQ(QGuiApplication::screenAt(form.frameGeometry().center()), screen);
+    EXPECT_EQ(form.FullScreenTarget(), screen);
+    form.ShowFullScreen(true);
+    EXPECT_EQ(w.geometry(), g);
+    EXPECT_EQ(w.screen(), screen);
+    EXPECT_EQ(form.Fadrix().ClientWidth(), g.width());
+    form.ShowFullScreen(false);
+  }
+}
+
 // The slider behind the full-screen picture is not redrawn for every frame;
 // back in the window it shows where the transition is.
 TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
@@ -606,6 +729,99 @@ TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
   form.ShowFullScreen(false);
   EXPECT_EQ(f.Progress(), 0);
   EXPECT_EQ(form.tbProgress->value(), 0);
+}
+
+// With subfolders included the names carry their folder, in the status bar
+// as in the show; the box off lists the folder's own pictures again.
+TEST_F(MainFormTest, SubfoldersFromThePicturesPage) {
+  TPictureFolder folder({"top.png"});
+  ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("trip/day 2")));
+  folder.Add(QStringLiteral("trip/day 2/beach.png"), Qt::blue);
+  folder.Add(QStringLiteral("trip/boat.png"), Qt::red);
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  EXPECT_FALSE(form.ckIncludeSubfolders->isChecked());
+  EXPECT_EQ(form.FileNames(), QStringList{"top.png"});
+  form.ckIncludeSubfolders->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.SlideShow().Listing(); }, 10000));
+  EXPECT_EQ(form.FileNames(), QStringList({"top.png", "trip/boat.png", "trip/day 2/beach.png"}));
+  EXPECT_EQ(form.StatusText(2), QStringLiteral("3 Image(s)"));
+  EXPECT_TRUE(form.AsideText().isEmpty());
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.StepToLast();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: trip/day 2/beach.png"));
+  form.ckIncludeSubfolders->setChecked(false);
+  EXPECT_EQ(form.FileNames(), QStringList{"top.png"});
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// Pan and zoom: off at start; on, the held picture drifts frame by frame
+// inside its place, and the next transition starts from the frame shown.
+TEST_F(MainFormTest, PanAndZoomDriftsAndTheNextTransitionStartsThere) {
+  TPictureFolder folder({"b.png"});
+  QImage gradient(160, 120, QImage::Format_RGB32);
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) gradient.setPixel(x, y, qRgb(x, y * 2, (x + y) % 256));
+  ASSERT_TRUE(gradient.save(folder.Path(QStringLiteral("a.png"))));
+  folder.Backdate(QStringLiteral("a.png"));
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  TFadrixWindow& w = form.FadrixWindow();
+  EXPECT_FALSE(form.ckPanZoom->isChecked());
+  EXPECT_FALSE(f.ComposeAtDisplaySize());
+  form.Timer->stop();
+  form.edtProgressStep->setValue(25);
+  form.edtProgressDelay->setValue(5);
+  form.tbDisplayInterval->setValue(2000);
+  form.ckPanZoom->setChecked(true);
+  EXPECT_TRUE(f.ComposeAtDisplaySize());
+  form.edtPanZoomStrength->setValue(10);
+  ASSERT_TRUE(form.SlideShow().PrepareAt(0));
+  form.StepForward();
+  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_EQ(form.CurrentName(), QStringLiteral("a.png"));
+  form.Timer->stop();
+  const TRect d = f.DisplayRect();
+  const QRect place(d.Left, d.Top, d.Width(), d.Height());
+  const QImage plainWindow = w.Grab();
+  const QImage plain = plainWindow.copy(place);
+  QList<QImage> frames;
+  for (int i = 0; i < 3; ++i) {
+    QTest::qWait(500);
+    frames << w.Grab().copy(place);
+  }
+  EXPECT_NE(frames[0], plain);
+  EXPECT_NE(frames[1], frames[0]);
+  EXPECT_NE(frames[2], frames[1]);
+  // Outside its place nothing moves: the frame and the background stay.
+  const QImage later = w.Grab();
+  for (const QPoint p : {QPoint(d.Left - 1, d.Top - 1), QPoint(d.Right, d.Bottom), QPoint(2, 2),
+                         QPoint(later.width() - 2, later.height() - 2)})
+    EXPECT_EQ(later.pixel(p), plainWindow.pixel(p)) << p.x() << "," << p.y();
+
+  // The next transition's old screen is the frame on screen.
+  QImage started, firstFrame;
+  auto start = f.OnStart;
+  f.OnStart = [&](TObject& o, TBitmap& pic, TBitmap& screen) {
+    start(o, pic, screen);
+    started = ImageFromBitmap(screen);
+    firstFrame = ImageFromBitmap(f.Media());  // what the frames build on
+  };
+  const QImage onScreen = w.Grab();
+  EXPECT_NE(onScreen.copy(place), plain);
+  form.StepForward();
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_EQ(started.convertToFormat(QImage::Format_RGB32), onScreen.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(firstFrame.convertToFormat(QImage::Format_RGB32), onScreen.convertToFormat(QImage::Format_RGB32));
+  f.OnStart = start;
+
+  // Off again: the picture as painting shows it, and the mode as before.
+  form.ckPanZoom->setChecked(false);
+  EXPECT_FALSE(f.ComposeAtDisplaySize());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST(Options, GoodValuesAreRead) {
          o.FrameLog = "log.txt";
          o.Path = "/photos";
        })},
+      {{"--software"}, with([](TOptions& o) { o.Software = true; })},
       // A path that starts with a dash, named as it stands or after "--".
       {{dashed}, with([&](TOptions& o) { o.Path = dashed; })},
       {{"--step", "4", dashed}, with([&](TOptions& o) {
@@ -89,6 +90,7 @@ TEST(Options, GoodValuesAreRead) {
     EXPECT_EQ(o.ResetSettings, e.ResetSettings);
     EXPECT_EQ(o.Language, e.Language);
     EXPECT_EQ(o.FrameLog, e.FrameLog);
+    EXPECT_EQ(o.Software, e.Software);
   }
 }
 
@@ -153,6 +155,10 @@ TEST(Options, ErrorAndHelpFollowTheLanguage) {
   }
   EXPECT_TRUE(englishHelp.contains(QStringLiteral("Start in full screen."))) << englishHelp.toStdString();
   EXPECT_TRUE(chineseHelp.contains(QStringLiteral("以全屏开始。"))) << chineseHelp.toStdString();
+  // The keys close the help, one a line.
+  EXPECT_TRUE(englishHelp.contains(QStringLiteral("Keys:\n  Space: pause / resume\n"))) << englishHelp.toStdString();
+  EXPECT_TRUE(englishHelp.contains(QStringLiteral("\n  Esc: leave full screen\n")));
+  EXPECT_TRUE(chineseHelp.contains(QStringLiteral("按键:\n  空格: 暂停/继续\n"))) << chineseHelp.toStdString();
 }
 
 TEST(Options, MessagesAreInTheLanguageAskedForWhereverItStands) {

@@ -17,11 +17,13 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "app/ErrorReport.h"
 #include "app/MainForm.h"
 #include "app/Settings.h"
+#include "app/SlideShow.h"
 #include "control/Fadrix.h"
 
 namespace fadrix::app {
@@ -75,6 +77,11 @@ class SettingsTest : public ::testing::Test {
     v.FrameWidth = 4;
     v.FrameColor = RGB(0xAB, 0xCD, 0xEF);
     v.Language = TLanguageSetting::lsEnglish;
+    v.PictureOrder = TPictureOrder::poByDate;
+    v.IncludeSubfolders = true;
+    v.KeepAwake = false;
+    v.PanZoom = true;
+    v.PanZoomStrength = 7;
     return v;
   }
 
@@ -189,6 +196,8 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     QSettings s(File(), QSettings::IniFormat);
     TMainForm form(TOptions{}, &s);  // no path: the remembered folder
     TFadrix& f = form.Fadrix();
+    // With its subfolders, listed in the background.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.SlideShow().Listing(); }, 10000));
     EXPECT_EQ(form.Folder(), Folder());
     EXPECT_EQ(f.Style(), 52);
     EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("[ #52 ]"));
@@ -213,6 +222,11 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     EXPECT_EQ(f.FrameWidth(), 4);
     EXPECT_EQ(f.FrameColor(), RGB(0xAB, 0xCD, 0xEF));
     EXPECT_EQ(form.cbLanguage->currentIndex(), int(TLanguageSetting::lsEnglish));
+    EXPECT_EQ(form.SlideShow().Order(), TPictureOrder::poByDate);
+    EXPECT_TRUE(form.SlideShow().IncludeSubfolders());
+    EXPECT_FALSE(form.ckKeepAwake->isChecked());
+    EXPECT_TRUE(form.ckPanZoom->isChecked());
+    EXPECT_EQ(form.edtPanZoomStrength->value(), 7);
     EXPECT_TRUE(Note(form).isEmpty()) << Note(form).toStdString();
     form.edtProgressStep->setValue(9);
   }

@@ -233,6 +233,212 @@ TEST_F(SlideShowTest, TimerRunsOnlyWhenIdleAutomaticAndNotEmpty) {
   EXPECT_LT(show.Timer().remainingTime(), before);
 }
 
+// Shows the prepared picture and prepares the following one, as a tick and
+// the transition's start do.
+void Step(TSlideShow& show) {
+  ASSERT_TRUE(show.Advance());
+  show.PrepareNextPicture();
+}
+
+TEST_F(SlideShowTest, HistoryStepsBackToWhatWasShown) {
+  TFolder folder({"a.png", "b.png", "c.png", "d.png", "e.png"});
+  Show.OpenFolder(folder.Path());
+  QStringList shown;
+  for (int i = 0; i < 6; ++i) {
+    Step(Show);
+    shown << Show.CurrentName();
+  }
+  EXPECT_EQ(Show.History(), shown);
+
+  // Back three times: each loads the one before and Advance steps onto it.
+  for (int back = 1; back <= 3; ++back) {
+    SCOPED_TRACE(back);
+    Loaded.clear();
+    ASSERT_TRUE(Show.PrepareBack());
+    const QString expected = shown[shown.size() - 1 - back];
+    EXPECT_EQ(Show.NextName(), expected);
+    EXPECT_EQ(Loaded, QStringList{folder.Path(expected)});
+    ASSERT_TRUE(Show.Advance());
+    EXPECT_EQ(Show.CurrentName(), expected);
+    EXPECT_EQ(Show.History(), shown.mid(0, shown.size() - back));
+  }
+  // Going forward again adds to the history from where it stands.
+  Show.PrepareNextPicture();
+  Step(Show);
+  EXPECT_EQ(Show.History().size(), shown.size() - 3 + 1);
+}
+
+TEST_F(SlideShowTest, BackPastTheStartAndAfterAFolderChangeDoesNothing) {
+  TFolder folder({"a.png", "b.png"});
+  TFolder other({"x.png", "y.png"});
+  Show.OpenFolder(folder.Path());
+  EXPECT_FALSE(Show.PrepareBack());  // nothing shown yet
+  Step(Show);
+  const QString next = Show.NextName();
+  Loaded.clear();
+  EXPECT_FALSE(Show.PrepareBack());  // only the current one
+  EXPECT_EQ(Show.NextName(), next);
+  EXPECT_TRUE(Loaded.isEmpty());
+  Step(Show);
+  ASSERT_TRUE(Show.PrepareBack());
+  ASSERT_TRUE(Show.Advance());
+  EXPECT_FALSE(Show.PrepareBack());  // back at the start
+
+  Step(Show);
+  Step(Show);
+  Show.OpenFolder(other.Path());
+  EXPECT_TRUE(Show.History().isEmpty());
+  EXPECT_FALSE(Show.PrepareBack());
+  Step(Show);
+  EXPECT_EQ(Show.History(), QStringList{Show.CurrentName()});
+  EXPECT_TRUE(Show.CurrentName() == "x.png" || Show.CurrentName() == "y.png");
+}
+
+TEST_F(SlideShowTest, HistoryKeepsTheNewestEntriesAndSkipsFailures) {
+  TFolder folder({"a.png", "b.png", "c.png"});
+  Show.OpenFolder(folder.Path());
+  for (int i = 0; i < TSlideShow::HistoryLimit + 50; ++i) Step(Show);
+  EXPECT_EQ(Show.History().size(), TSlideShow::HistoryLimit);
+  EXPECT_EQ(Show.History().last(), Show.CurrentName());
+
+  // The picture before the current one now fails: it is left out, and the
+  // one before it comes instead.
+  const QStringList history = Show.History();
+  const QString broken = history[history.size() - 2];
+  Broken = {broken};
+  ASSERT_TRUE(Show.PrepareBack());
+  EXPECT_NE(Show.NextName(), broken);
+  EXPECT_FALSE(Show.History().contains(broken));
+  EXPECT_FALSE(Show.FileNames().contains(broken));
+}
+
+TEST_F(SlideShowTest, FirstAndLastOfTheSequence) {
+  TFolder folder({"c.png", "a.png", "b.png"});
+  Show.OpenFolder(folder.Path());
+  ASSERT_TRUE(Show.PrepareAt(0));
+  EXPECT_EQ(Show.NextName(), "a.png");
+  ASSERT_TRUE(Show.PrepareAt(int(Show.Sequence().size()) - 1));
+  EXPECT_EQ(Show.NextName(), "c.png");
+  EXPECT_FALSE(Show.PrepareAt(3));
+  EXPECT_EQ(Show.PositionOf("b.png"), 2);
+  EXPECT_EQ(Show.PositionOf("none.png"), 0);
+}
+
+// Several rounds of every order: what each round holds and how it follows on.
+TEST_F(SlideShowTest, PictureOrdersOverSeveralRounds) {
+  const QStringList names = {"e.png", "B.png", "a.png", "d.png", "c.png"};
+  TFolder folder(names);
+  // Dates: the file times, set in an order unlike the names'.
+  const QStringList byDate = {"d.png", "a.png", "e.png", "c.png", "B.png"};
+  const QDateTime base(QDate(2020, 5, 1), QTime(12, 0));
+  for (int i = 0; i < byDate.size(); ++i) {
+    QFile f(folder.Path(byDate[i]));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(base.addDays(i), QFileDevice::FileModificationTime));
+  }
+  const QStringList byName = {"a.png", "B.png", "c.png", "d.png", "e.png"};
+  const int rounds = 6, count = int(names.size());
+
+  struct Case {
+    const char* Name;
+    TPictureOrder Order;
+    QStringList Sequence;  // empty: no fixed sequence
+  } const cases[] = {
+      {"by name", TPictureOrder::poByName, byName},
+      {"by date", TPictureOrder::poByDate, byDate},
+      {"shuffled", TPictureOrder::poShuffled, {}},
+      {"at random", TPictureOrder::poRandom, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSlideShow show(Filters, [](const QString&) {});
+    show.SetOrder(c.Order);
+    show.OpenFolder(folder.Path());
+    QStringList shown;
+    for (int i = 0; i < rounds * count; ++i) {
+      ASSERT_TRUE(show.Advance());
+      shown << show.CurrentName();
+      show.PrepareNextPicture();
+    }
+    for (int i = 1; i < shown.size(); ++i) ASSERT_NE(shown[i], shown[i - 1]) << i;
+    if (!c.Sequence.isEmpty()) {
+      for (int i = 0; i < shown.size(); ++i) ASSERT_EQ(shown[i], c.Sequence[i % count]) << i;
+      EXPECT_EQ(show.Sequence(), c.Sequence);
+    } else if (c.Order == TPictureOrder::poShuffled) {
+      QSet<QStringList> orders;
+      for (int r = 0; r < rounds; ++r) {
+        QStringList round = shown.mid(r * count, count);
+        orders.insert(round);
+        round.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(round, byName) << "round " << r;
+      }
+      EXPECT_GT(orders.size(), 1);  // a new shuffle each round
+    }
+  }
+}
+
+// The order can change at any time; a picture that fails is left out of the
+// order's sequence as well.
+TEST_F(SlideShowTest, OrderChangesAndFailuresKeepTheSequenceWhole) {
+  TFolder folder({"a.png", "b.png", "c.png", "d.png"});
+  Show.OpenFolder(folder.Path());
+  Step(Show);
+  Show.SetOrder(TPictureOrder::poByName);
+  Broken = {"c.png"};
+  QStringList shown;
+  for (int i = 0; i < 8; ++i) {
+    Step(Show);
+    shown << Show.CurrentName();
+  }
+  EXPECT_FALSE(shown.contains("c.png"));
+  EXPECT_EQ(Show.Sequence(), QStringList({"a.png", "b.png", "d.png"}));
+  Show.SetOrder(TPictureOrder::poShuffled);
+  Step(Show);  // the one prepared by name; the round starts after it
+  QSet<QString> round;
+  for (int i = 0; i < 3; ++i) {
+    Step(Show);
+    round.insert(Show.CurrentName());
+  }
+  EXPECT_EQ(round.size(), 3);
+}
+
+// Many pictures: their dates are read off the interface thread, and the
+// order follows when they have come; until then it is the listing's.
+TEST_F(SlideShowTest, ManyDatesAreReadInTheBackground) {
+  QStringList names;
+  for (int i = 0; i < 150; ++i) names << QStringLiteral("p%1.png").arg(i, 3, 10, QLatin1Char('0'));
+  TFolder folder(names);
+  const QDateTime base(QDate(2022, 1, 1), QTime(8, 0));
+  for (int i = 0; i < names.size(); ++i) {
+    QFile f(folder.Path(names[i]));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(base.addSecs(-60 * i), QFileDevice::FileModificationTime));  // newest first
+  }
+  QStringList reversed(names.crbegin(), names.crend());
+  Show.OpenFolder(folder.Path());
+  Show.SetOrder(TPictureOrder::poByDate);
+  EXPECT_EQ(Show.Sequence().size(), names.size());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Show.Sequence() == reversed; }, 10000));
+  // Read once: another round of the order reads nothing again.
+  Show.SetOrder(TPictureOrder::poByName);
+  Show.SetOrder(TPictureOrder::poByDate);
+  EXPECT_EQ(Show.Sequence(), reversed);
+}
+
+// A show destroyed while its dates are read: nothing arrives afterwards.
+TEST_F(SlideShowTest, DatesForAShowThatHasGoneAreDropped) {
+  QStringList names;
+  for (int i = 0; i < 300; ++i) names << QStringLiteral("q%1.png").arg(i);
+  TFolder folder(names);
+  for (int round = 0; round < 5; ++round) {
+    auto show = std::make_unique<TSlideShow>(Filters, [](const QString&) {});
+    show->OpenFolder(folder.Path());
+    show->SetOrder(TPictureOrder::poByDate);
+    show.reset();
+    QTest::qWait(20);
+  }
+}
+
 }  // namespace
 }  // namespace fadrix::app
 

@@ -106,6 +106,39 @@ TEST(Timer, PeriodicCallbacksRunOnTheirOwnThreadAndNeverEarly) {
   timeKillEvent(next);
 }
 
+// A lead starts each callback early by that much (at most half a period),
+// while the due time the callback is told stays on the period's grid.
+TEST(Timer, ALeadStartsCallbacksBeforeTheirDueTime) {
+  struct TSeen {
+    std::mutex Mutex;
+    std::vector<std::pair<TClock::time_point, TClock::time_point>> Ticks;  // started, due
+  } seen;
+  auto callback = [](UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto& s = *reinterpret_cast<TSeen*>(user);
+    std::lock_guard lock(s.Mutex);
+    s.Ticks.emplace_back(TClock::now(), TimerCallbackDue().value());
+  };
+  const std::chrono::milliseconds period(200);
+  const UINT id = timeSetEvent(UINT(period.count()), 1, callback, DWORD_PTR(&seen), TIME_PERIODIC);
+  ASSERT_NE(id, 0u);
+  // Asked for more than half a period: half of it.
+  EXPECT_EQ(SetTimerLead(id, std::chrono::seconds(1)), TIMERR_NOERROR);
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard lock(seen.Mutex);
+    if (seen.Ticks.size() >= 3) break;
+  }
+  timeKillEvent(id);
+  EXPECT_EQ(SetTimerLead(id, std::chrono::milliseconds(1)), MMSYSERR_INVALPARAM);
+  // The first tick may have been waited for before the lead was set.
+  for (std::size_t n = 1; n < seen.Ticks.size(); ++n) {
+    const auto [started, due] = seen.Ticks[n];
+    EXPECT_LT(started, due) << "tick " << n;
+    EXPECT_LE(due - started, period / 2) << "tick " << n;
+    EXPECT_EQ(due - seen.Ticks[n - 1].second, period) << "tick " << n;
+  }
+}
+
 TEST(Timer, KillWaitsForTheRunningCallback) {
   TProbe probe;
   probe.SleepOnCall = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Export.h"
 #include "Frame.h"
 #include "Options.h"
 #include "Run.h"
@@ -24,6 +25,11 @@ const std::string kUsage =
     "                [--fit]\n"
     "                [--frame-width N] [--frame-color RRGGBB] [--color RRGGBB]\n"
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
+    "  fadrix-render --export OUT (--from FOLDER | --pictures A B ...)\n"
+    "                [--style S | --styles in-order|random|S1,S2,...] [--step N]\n"
+    "                [--fps F] [--hold SECONDS] [--size WxH] [--proportional]\n"
+    "                [--center] [--stretch] [--fit] [--color RRGGBB]\n"
+    "                [--frame-width N] [--frame-color RRGGBB] [--seed N]\n"
     "  fadrix-render --help\n"
     "\n"
     "Composes the frame of style S (0 ... " + std::to_string(fadrix::EffectCount) +
@@ -44,7 +50,18 @@ const std::string kUsage =
     "all are written. --fit composes both ends at the window's size, as the\n"
     "screen shows them (the control's ComposeAtDisplaySize). --frame-log writes\n"
     "one line per frame shown: when it was due and shown (ms since the start),\n"
-    "its compose and present costs (ms).\n";
+    "its compose and present costs (ms).\n"
+    "\n"
+    "--export writes a slideshow of the pictures (a folder's in name order) to OUT,\n"
+    "a video or an animated picture by its extension: .mp4 (H.264), .webm (VP9),\n"
+    ".gif, .webp or .apng. It opens on the first picture; each later one comes in\n"
+    "with one transition of ceil(100 / N) frames (--step, default 4) and every\n"
+    "picture stays --hold seconds (default 2) at --fps frames a second (default\n"
+    "30), composed by the display control at --size (default 640x480; even for\n"
+    ".mp4 and .webm). Effects go in order from 1 (default), at random, in turn\n"
+    "from a list, or one --style throughout; --seed (default 0) seeds the random\n"
+    "choices, so the same arguments give the same frames. A picture that cannot\n"
+    "be read is left out and named; the file appears only when it is complete.\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
@@ -78,6 +95,7 @@ int main(int argc, char** argv) {
       List();
       return 0;
     }
+    if (args[0] == "--export") return RunExport(ParseExportJob({args.begin() + 1, args.end()}));
     if (args[0] == "--run") return RunTransition(ParseRunJob({args.begin() + 1, args.end()}));
     if (args[0] == "--batch") {
       if (args.size() != 2) throw EUsageError(args.size() < 2 ? "missing value for --batch" : "--batch takes one file");
