@@ -3,7 +3,8 @@
 //   DODave [OPTIONS] [--] [FOLDER|PICTURE]     (DODave --help lists them)
 //
 // Shows the pictures of FOLDER (or of PICTURE's folder, that one first), or
-// of the folder shown last, or of the Photos folder beside the program.
+// of the folder shown last, or the sample pictures: the Photos folder beside
+// the program, or the installed one under share/.
 // Without a path a splash window plays first. Qt reads none of the arguments
 // (see CommandLine.h), only its environment. --frame-log FILE writes a line
 // for every frame of the slideshow that reaches the screen
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -23,6 +25,8 @@
 #include "app/CommandLine.h"
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
+#include "app/Installation.h"
 #include "app/Language.h"
 #include "app/MainForm.h"
 #include "app/Options.h"
@@ -108,9 +112,13 @@ int main(int argc, char** argv) {
   TApplication app(qtArgc, qtArgv);
   Describe();
   QApplication::setApplicationName(QString::fromLatin1(fadrix::app::ApplicationTitle));
+  // Lets the desktop match the windows to the installed entry and its icon.
+  QApplication::setDesktopFileName(QString::fromLatin1(fadrix::app::DesktopId));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(fadrix::app::DesktopId)));
   fadrix::app::InstallPictureLoader();
   QuitOnSignals(&app);
-  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software);
+  // OpenGL only pays where a graphics processor draws it.
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software && fadrix::app::TGlPresenter::Accelerated());
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");

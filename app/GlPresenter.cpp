@@ -2,6 +2,7 @@
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <algorithm>
 
 namespace fadrix::app {
@@ -44,17 +45,36 @@ TGlPresenter::~TGlPresenter() {
   if (QOpenGLContext* c = context()) disconnect(c, nullptr, this, nullptr);
 }
 
-bool TGlPresenter::Available() {
-  static const bool available = [] {
+namespace {
+struct TGlProbe {
+  bool Available = false;
+  bool Accelerated = false;
+};
+
+const TGlProbe& Probe() {
+  static const TGlProbe probe = [] {
+    TGlProbe p;
     QOpenGLContext context;
-    if (!context.create()) return false;
+    if (!context.create()) return p;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
-    return surface.isValid() && context.makeCurrent(&surface);
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return p;
+    p.Available = true;
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(name ? name : "").toLower();
+    p.Accelerated = !renderer.isEmpty() && !renderer.contains("llvmpipe") && !renderer.contains("softpipe") &&
+                    !renderer.contains("software") && !renderer.contains("swrast");
+    context.doneCurrent();
+    return p;
   }();
-  return available;
+  return probe;
 }
+}  // namespace
+
+bool TGlPresenter::Available() { return Probe().Available; }
+
+bool TGlPresenter::Accelerated() { return Probe().Accelerated; }
 
 void TGlPresenter::MarkChanged(int top, int bottom) {
   if (top >= bottom) return;

@@ -36,6 +36,10 @@ class TGlPresenter : public QOpenGLWidget, protected QOpenGLFunctions {
 
   // Whether this system gives an OpenGL context (asked once).
   static bool Available();
+  // Whether that context is drawn by a graphics processor: a software
+  // rasteriser (llvmpipe and the like) shows frames many times slower than
+  // the plain copy into the backing store, so it is never chosen by itself.
+  static bool Accelerated();
 
  protected:
   void initializeGL() override;

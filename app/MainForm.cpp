@@ -40,10 +40,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/AnimationPlayer.h"
+#include "app/EffectGallery.h"
 #include "app/ErrorReport.h"
 #include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
 #include "app/PicturePreparer.h"
+#include "app/Installation.h"
 #include "app/Keys.h"
 #include "app/Overlay.h"
 #include "app/PanZoom.h"
@@ -126,13 +129,16 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   InstallPictureLoader();
   FPreparer = std::make_unique<TPicturePreparer>();
   FShow = std::make_unique<TSlideShow>(
-      PictureNameFilters(), [this](const QString&, const QByteArray& rawPath, std::uint64_t ticket) {
+      PictureNameFilters(), [this](const QString& path, const QByteArray& rawPath, std::uint64_t ticket) {
+        FPreparingPath = path;
         FPreparer->Prepare(ticket, rawPath, DecodeTarget());
       });
   FPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
     Guarded([&] {
-      if (prepared.Graphic && prepared.Ticket == FShow->LoadingTicket())
+      if (prepared.Graphic && prepared.Ticket == FShow->LoadingTicket()) {
         Fadrix().Picture().SetGraphic(std::move(prepared.Graphic));
+        FLoadedPath = FPreparingPath;
+      }
       FShow->Loaded(prepared.Ticket, prepared.Error, prepared.TryLater);
     });
   };
@@ -143,6 +149,15 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
     FStatus->ShowAside(tr("无法阻止屏幕保护: %1").arg(reason));
   };
   ApplyControlSettings();
+  FAnimation = std::make_unique<TAnimationPlayer>(
+      [this](const TPictureGraphic& frame) {
+        // Over a pan the pan draws each frame: at its next tick, or here
+        // once it has come to its end.
+        if (!FPanDrawn) return Fadrix().ShowFrame(frame);
+        if (!Fadrix().ShowFrame(frame, false)) return false;
+        if (!FPanTimer->isActive()) DrawPan(1);
+        return true;
+      });
   BindShow();
   BindHandlers();
   resize(S(911), S(683));
@@ -162,6 +177,7 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
 
 TMainForm::~TMainForm() {
   Timer->stop();
+  FAnimation->Stop();
   FPanTimer->stop();
   FAwake->SetWanted(false);
   if (Fadrix().Align() == alNone) ShowFullScreen(false);
@@ -275,6 +291,9 @@ void TMainForm::BindHandlers() {
   };
   bind(Timer, &QTimer::timeout, &TMainForm::TimerTimer);
   bind(cbStyle, &QComboBox::activated, &TMainForm::cbStyleChange);
+  bind(btnStyleGallery, &QPushButton::clicked, &TMainForm::btnStyleGalleryClick);
+  connect(tbProgress, &QSlider::valueChanged, lblProgressValue,
+          [this](int v) { lblProgressValue->setText(QStringLiteral("%1 %").arg(v)); });
   bindChecked(rbProgressAuto, &TMainForm::rbProgressAutoClick);
   bindChecked(rbProgressManual, &TMainForm::rbProgressManualClick);
   // The two mode buttons exclude each other.
@@ -292,6 +311,7 @@ void TMainForm::BindHandlers() {
   bind(ckThreaded, &QCheckBox::toggled, &TMainForm::ckThreadedClick);
   bind(ckOverDraw, &QCheckBox::toggled, &TMainForm::ckOverDrawClick);
   bind(ckComposeAtDisplaySize, &QCheckBox::toggled, &TMainForm::ckComposeAtDisplaySizeClick);
+  bind(ckPlayAnimations, &QCheckBox::toggled, &TMainForm::ckPlayAnimationsClick);
   bind(ckCenter, &QCheckBox::toggled, &TMainForm::ckCenterClick);
   bind(ckStretch, &QCheckBox::toggled, &TMainForm::ckStretchClick);
   bind(ckProportional, &QCheckBox::toggled, &TMainForm::ckProportionalClick);
@@ -335,7 +355,7 @@ void TMainForm::FormCreate(const TOptions& options, QStringList& ignored) {
   } else if (FRemembered.Folder) {
     OpenFolder(*FRemembered.Folder);
   } else {
-    OpenFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/Photos"));
+    OpenFolder(DefaultPhotosFolder(QCoreApplication::applicationDirPath()));
   }
   UpdateTimer();
 }
@@ -376,6 +396,7 @@ void TMainForm::ShowControlSettings() {
   ckExactTiming->setChecked(f.ExactTiming());
   ckThreaded->setChecked(f.Threaded());
   tbProgress->setValue(f.Progress());
+  lblProgressValue->setText(QStringLiteral("%1 %").arg(f.Progress()));
   ckOverDraw->setChecked(f.OverDraw());
   ckComposeAtDisplaySize->setChecked(f.ComposeAtDisplaySize());
   ckCenter->setChecked(f.Center());
@@ -579,11 +600,17 @@ void TMainForm::PanTick() {
     return;
   }
   const double t = double(FPanClock.elapsed()) / FPanDurationMs;
+  DrawPan(t);
+  if (t >= 1) StopPan();
+}
+
+void TMainForm::DrawPan(double t) {
+  TFadrix& f = Fadrix();
+  if (!FPanPath || f.Media().Empty()) return;
   HDC dc = FFadrixWindow->GetDC();
   TPanZoom::DrawFrame(dc, f.DisplayRect(), f.Media(), TPanZoom::At(*FPanPath, t));
   FFadrixWindow->ReleaseDC(dc);
   FPanDrawn = true;
-  if (t >= 1) StopPan();
 }
 
 // The transition about to run starts from what the window shows. Composed
@@ -644,12 +671,16 @@ void TMainForm::ShowInfo() {
 void TMainForm::TimerTimer() { ShowNextPicture(); }
 
 void TMainForm::FadrixStart() {
+  // The transition has taken the frame on screen as its start.
+  FAnimation->Stop();
+  FShownPath = FLoadedPath;
   UpdateTimer();
   PrepareNextPicture();
 }
 
 void TMainForm::FadrixStop() {
   UpdateTimer();
+  PlayHeldPicture();
   StartPan();
   // Out of the control's event: the box opens from the event loop.
   if (FPendingWarning) QTimer::singleShot(0, this, [this] { Guarded([&] { ShowPendingWarning(); }); });
@@ -662,6 +693,14 @@ void TMainForm::FadrixProgress() {
   tbProgress->setValue(Fadrix().Progress());
 }
 
+void TMainForm::PlayHeldPicture() {
+  const TFadrix& f = Fadrix();
+  if (ckPlayAnimations->isChecked() && !f.Busy() && !f.Manual() && !FShownPath.isEmpty())
+    FAnimation->Play(FShownPath);
+  else
+    FAnimation->Stop();
+}
+
 // ---------------------------------------------------------------- settings panel
 
 void TMainForm::cbStyleChange() {
@@ -671,10 +710,30 @@ void TMainForm::cbStyleChange() {
   lblStyleNo->setText(QString::asprintf("[ #%d ]", int(f.Style())));
   lblStyleNo->repaint();
   cbStyle->setToolTip(FromUtf8(f.StyleName()));
+  if (FGallery) FGallery->SetCurrentStyle(f.Style());
   // A hint on show still names the old effect: take it away, so the new name
   // comes when the pointer next rests there.
   const QPoint p = cbStyle->parentWidget()->mapFromGlobal(QCursor::pos());
   if (cbStyle->geometry().contains(p)) QToolTip::hideText();
+}
+
+// The gallery plays between the picture shown and the next one.
+void TMainForm::btnStyleGalleryClick() {
+  if (!FGallery) {
+    FGallery = new TEffectGallery(this);
+    FGallery->OnPick = [this](int style) {
+      Guarded([&] {
+        cbStyle->setCurrentIndex(style - 1);
+        cbStyleChange();
+      });
+    };
+  }
+  auto path = [this](const QString& name) { return name.isEmpty() ? QString() : FShow->PathOf(name); };
+  FGallery->SetPictureFiles(path(CurrentName()), path(NextName()));
+  FGallery->SetCurrentStyle(Fadrix().Style());
+  FGallery->show();
+  FGallery->raise();
+  FGallery->activateWindow();
 }
 
 void TMainForm::ApplyProgressMode() {
@@ -689,11 +748,13 @@ void TMainForm::rbProgressAutoClick() {
   Fadrix().SetManual(false);
   ApplyProgressMode();
   UpdateTimer();
+  PlayHeldPicture();
 }
 
 void TMainForm::rbProgressManualClick() {
   TFadrix& f = Fadrix();
   f.SetManual(true);
+  FAnimation->Stop();
   ApplyProgressMode();
   tbProgress->setPageStep(f.Step());
   tbProgress->setValue(f.Progress());
@@ -712,6 +773,7 @@ void TMainForm::ckOverDrawClick() { Fadrix().SetOverDraw(ckOverDraw->isChecked()
 void TMainForm::ckComposeAtDisplaySizeClick() {
   ApplyComposeMode();
 }
+void TMainForm::ckPlayAnimationsClick() { PlayHeldPicture(); }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
 void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
 void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }

@@ -73,6 +73,8 @@ struct TExportSettings;
 
 namespace fadrix::app {
 
+class TAnimationPlayer;
+class TEffectGallery;
 struct TExportOutcome;
 class TFadrixWindow;
 class TPicturePreparer;
@@ -106,6 +108,9 @@ class TMainForm : public QMainWindow {
   TFadrix& Fadrix() const;
   TFadrixWindow& FadrixWindow() const { return *FFadrixWindow; }
   TSlideShow& SlideShow() const { return *FShow; }
+  // The effect gallery; null until first opened.
+  TEffectGallery* EffectGallery() const { return FGallery; }
+  TAnimationPlayer& Animation() const { return *FAnimation; }
   TScreenAwake& ScreenAwake() const { return *FAwake; }
 
   // Routines of the slideshow.
@@ -145,6 +150,7 @@ class TMainForm : public QMainWindow {
   void FadrixDblClick();
   void FormKeyDown(int& Key);
   void cbStyleChange();
+  void btnStyleGalleryClick();
   void rbProgressAutoClick();
   void rbProgressManualClick();
   void edtProgressStepChange();
@@ -153,6 +159,7 @@ class TMainForm : public QMainWindow {
   void ckThreadedClick();
   void ckOverDrawClick();
   void ckComposeAtDisplaySizeClick();
+  void ckPlayAnimationsClick();
   void ckCenterClick();
   void ckStretchClick();
   void ckProportionalClick();
@@ -206,6 +213,7 @@ class TMainForm : public QMainWindow {
   QLabel* lblStyle;
   QLabel* lblStyleNo;
   QComboBox* cbStyle;
+  QPushButton* btnStyleGallery;  // opens the effect gallery
   QGroupBox* rgStyleControl;
   QButtonGroup* rgStyleControlItems;
   QGroupBox* gbProgressControl;
@@ -218,6 +226,7 @@ class TMainForm : public QMainWindow {
   QCheckBox* ckThreaded;
   QRadioButton* rbProgressManual;
   QSlider* tbProgress;
+  QLabel* lblProgressValue;  // the slider's position, "NN %"
   QGroupBox* gbImagePlacement;
   QCheckBox* ckCenter;
   QCheckBox* ckStretch;
@@ -234,6 +243,7 @@ class TMainForm : public QMainWindow {
   QPushButton* btnExport;
   QCheckBox* ckOverDraw;
   QCheckBox* ckComposeAtDisplaySize;
+  QCheckBox* ckPlayAnimations;
   QLabel* lblDisplayInterval;
   QLabel* lblDisplayIntervalValue;
   QSlider* tbDisplayInterval;
@@ -294,6 +304,8 @@ class TMainForm : public QMainWindow {
   // the next one starts, which then starts from the frame on screen.
   void StartPan();
   void PanTick();
+  // The pan frame at `t` (0..1) of the path, from Media.
+  void DrawPan(double t);
   void StopPan();
   void TakeHeldFrame(TBitmap& Screen);
   void ApplyComposeMode();
@@ -304,6 +316,14 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TPicturePreparer> FPreparer;  // before the show, which it serves
   std::unique_ptr<TSlideShow> FShow;
   bool FWaitingForNext = false;  // a tick came before the next picture was ready
+  QString FPreparingPath;  // the file the preparer decodes
+  // The frames of the picture held on screen, between transitions in
+  // automatic mode.
+  std::unique_ptr<TAnimationPlayer> FAnimation;
+  QString FLoadedPath;  // the file in the control's Picture
+  QString FShownPath;   // the file of the transition under way or last ended
+  // Plays the picture on screen when that is wanted.
+  void PlayHeldPicture();
   TFadrixWindow* FFadrixWindow;
   QHBoxLayout* FClientLayout;
   std::unique_ptr<TStatusPanels> FStatus;
@@ -315,6 +335,7 @@ class TMainForm : public QMainWindow {
   TRemembered FRemembered;    // as read at start
   TRemembered FOptionValues;  // as the command line set them
   TRemembered FDefaults;      // the panel at the program's start, before either
+  TEffectGallery* FGallery = nullptr;  // a child window, made when first opened
   TOverlay* FOverlay;
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;

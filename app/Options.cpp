@@ -22,7 +22,7 @@ constexpr TOptionName KnownOptions[] = {
     {"h", false},       {"?", false},          {"help", false},      {"v", false},
     {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
     {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
-    {"language", true}, {"frame-log", true},   {"software", false},
+    {"language", true}, {"frame-log", true},   {"no-animation", false}, {"software", false},
 };
 
 const TOptionName* FindOption(const QString& argument) {
@@ -80,6 +80,7 @@ void TCommandLine::AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("delay"), tr("帧间隔 (ms),5 到 1000。"), QStringLiteral("MS")},
       {QStringLiteral("no-splash"), tr("不显示启动画面。")},
       {QStringLiteral("reset-settings"), tr("忘记保存的设置,以默认设置开始。")},
+      {QStringLiteral("no-animation"), tr("动画图片只显示第一帧。")},
       {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
       {QStringLiteral("frame-log"), tr("为显示的每一帧在 FILE 中写一行(用于测量)。"), QStringLiteral("FILE")},
       {QStringLiteral("software"), tr("不用 OpenGL,以软件显示画面。")},
@@ -159,6 +160,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   o.FullScreen = isSet("fullscreen");
   o.NoSplash = isSet("no-splash");
   o.ResetSettings = isSet("reset-settings");
+  o.NoAnimation = isSet("no-animation");
   o.FrameLog = value("frame-log");
   o.Software = isSet("software");
   if (isSet("style")) {

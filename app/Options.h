@@ -2,7 +2,8 @@
 //
 //   DODave [--fullscreen] [--style N|random|in-order] [--interval SECONDS]
 //          [--step N] [--delay MS] [--no-splash] [--reset-settings]
-//          [--language zh|en] [--frame-log FILE] [--software] [--] [FOLDER|PICTURE]
+//          [--language zh|en] [--no-animation] [--frame-log FILE] [--software]
+//          [--] [FOLDER|PICTURE]
 //
 // An argument that names an existing file or folder is that path even when
 // it starts with a dash, so a folder called "-reverse" still opens; "--" ends
@@ -51,6 +52,7 @@ struct TOptions {
   std::optional<int> Delay;
   bool NoSplash = false;
   bool ResetSettings = false;
+  bool NoAnimation = false;  // animated pictures show their first frame only
   std::optional<TLanguage> Language;
   QString FrameLog;  // a file for a line per frame shown; empty: none
   bool Software = false;  // present without OpenGL even where it is available

@@ -47,6 +47,7 @@ void ForEachValue(F&& f) {
   f("background/picture", &TRemembered::BgPicture, TRange{});
   f("background/color", &TRemembered::Color, TRange{});
   f("background/blackFullScreen", &TRemembered::FullScreenBlack, TRange{});
+  f("pictures/playAnimations", &TRemembered::PlayAnimations, TRange{});
   f("frame/width", &TRemembered::FrameWidth, FrameWidthRange);
   f("frame/color", &TRemembered::FrameColor, TRange{});
   f("interface/language", &TRemembered::Language, TRange{});
@@ -166,6 +167,7 @@ TRemembered FromOptions(const TOptions& options) {
   values.IntervalMs = options.IntervalMs;
   values.Step = options.Step;
   values.Delay = options.Delay;
+  if (options.NoAnimation) values.PlayAnimations = false;
   return values;
 }
 
@@ -202,6 +204,7 @@ TRemembered PanelValues(const TMainForm& form) {
   if (!form.BgPicturePath().isEmpty()) v.BgPicture = form.BgPicturePath();
   v.Color = f.Color();
   v.FullScreenBlack = form.ckFullScreenBlack->isChecked();
+  v.PlayAnimations = form.ckPlayAnimations->isChecked();
   v.FrameWidth = form.edtFrameWidth->value();
   v.FrameColor = f.FrameColor();
   v.Language = TLanguageSetting(form.cbLanguage->currentIndex());
@@ -236,6 +239,7 @@ void ApplyToPanel(TMainForm& form, const TRemembered& v, QStringList* ignored) {
   }
   if (v.Color) f.SetColor(*v.Color);
   if (v.FullScreenBlack) form.ckFullScreenBlack->setChecked(*v.FullScreenBlack);
+  if (v.PlayAnimations) form.ckPlayAnimations->setChecked(*v.PlayAnimations);
   if (v.FrameWidth) form.edtFrameWidth->setValue(*v.FrameWidth);
   if (v.FrameColor) f.SetFrameColor(*v.FrameColor);
   if (v.Language) form.cbLanguage->setCurrentIndex(int(*v.Language));

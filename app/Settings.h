@@ -63,6 +63,7 @@ struct TRemembered {
   std::optional<QString> BgPicture;
   std::optional<TColor> Color;
   std::optional<bool> FullScreenBlack;
+  std::optional<bool> PlayAnimations;
   std::optional<int> FrameWidth;
   std::optional<TColor> FrameColor;
   std::optional<TLanguageSetting> Language;

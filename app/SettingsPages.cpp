@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,6 +71,26 @@ QSlider* TrackBar(QWidget* parent, int min, int max, int lineStep, int pageStep,
   return bar;
 }
 
+// Page Up and Page Down move a track bar by `step` from the keyboard, while
+// its own page step stays what a click beside the handle moves it by.
+class TKeyPageStep : public QObject {
+ public:
+  TKeyPageStep(QSlider* bar, int step) : QObject(bar), FStep(step) { bar->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
+    auto* bar = static_cast<QSlider*>(watched);
+    bar->setValue(bar->value() + (key == Qt::Key_PageUp ? FStep : -FStep));
+    return true;
+  }
+
+ private:
+  int FStep;
+};
+
 // The page's controls sit at its top.
 void AddPage(TMainForm& form, QWidget* page, QVBoxLayout* layout, const QString& caption) {
   layout->addStretch(1);
@@ -90,7 +112,11 @@ void BuildEffectPage(TMainForm& form) {
   form.cbStyle = new QComboBox(page);
   form.cbStyle->setMaxVisibleItems(20);
   form.lblStyle->setBuddy(form.cbStyle);
-  p1->addWidget(form.cbStyle);
+  form.btnStyleGallery = new QPushButton(TMainForm::tr("预览全部..."), page);
+  auto* styleRow = new QHBoxLayout;
+  styleRow->addWidget(form.cbStyle, 1);
+  styleRow->addWidget(form.btnStyleGallery);
+  p1->addLayout(styleRow);
 
   auto* styleControl = form.rgStyleControl = new QGroupBox(TMainForm::tr("特效切换"), page);
   form.rgStyleControlItems = new QButtonGroup(styleControl);
@@ -135,7 +161,14 @@ void BuildEffectPage(TMainForm& form) {
   pc->addLayout(checks);
   pc->addWidget(form.rbProgressManual);
   form.tbProgress = TrackBar(box, 0, 100, 1, 5, 10);
-  pc->addWidget(form.tbProgress);
+  new TKeyPageStep(form.tbProgress, 10);
+  form.lblProgressValue = new QLabel(QStringLiteral("0 %"), box);
+  form.lblProgressValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  form.lblProgressValue->setMinimumWidth(form.lblProgressValue->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
+  auto* progressRow = new QHBoxLayout;
+  progressRow->addWidget(form.tbProgress, 1);
+  progressRow->addWidget(form.lblProgressValue);
+  pc->addLayout(progressRow);
   p1->addWidget(box);
   AddPage(form, page, p1, TMainForm::tr("特效选择"));
 }
@@ -205,6 +238,10 @@ void BuildPicturesPage(TMainForm& form) {
   // Off by default: transitions then run between the pictures' own sizes.
   form.ckComposeAtDisplaySize = new QCheckBox(TMainForm::tr("按显示尺寸合成"), page);
   p3->addWidget(form.ckComposeAtDisplaySize);
+  // On at start: only pictures beyond the classic kinds move.
+  form.ckPlayAnimations = new QCheckBox(TMainForm::tr("播放动画"), page);
+  form.ckPlayAnimations->setChecked(true);
+  p3->addWidget(form.ckPlayAnimations);
   form.lblDisplayInterval = new QLabel(TMainForm::tr("展示间隔:"), page);
   form.lblDisplayIntervalValue = new QLabel(DisplayIntervalText(1000), page);
   p3->addLayout(CaptionRow(form.lblDisplayInterval, form.lblDisplayIntervalValue));

@@ -1,19 +1,26 @@
-// One frame of every style at 1920 x 1080, next to a plain frame copy.
-// A style's frame is the copy of the old screen plus the effect, progress
-// cycling 1 .. 99; its mean time is divided by two copies timed in the same
-// run:
+// One frame of every style next to a plain frame copy, at 640 x 480,
+// 1920 x 1080 and 3840 x 2160, or at the sizes given by --size WxH (repeat
+// it, or give a comma list). A style's frame is the copy of the old screen
+// plus the effect, progress cycling 1 .. 99; its mean time is divided by two
+// copies timed in the same run at the same size:
 //   vs_copy       the fastest copy of the old screen onto the same display,
 //                 both frames still in the cache: what the effect adds to
 //                 the copy every frame makes anyway.
 //   vs_cold_copy  the mean copy between frames not touched since, as in the
 //                 program, where the display, both pictures and the window
-//                 surface (8 MB each at this size) pass through the cache
-//                 between two frames.
+//                 surface pass through the cache between two frames.
+// After the table, a line per size gives the median and the worst style.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/Compose.h"
@@ -23,7 +30,11 @@ namespace {
 using namespace fadrix;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kW = 1920, kH = 1080;
+struct TSize {
+  int W, H;
+  std::string Name() const { return std::to_string(W) + "x" + std::to_string(H); }
+  bool operator<(const TSize& o) const { return std::pair(W, H) < std::pair(o.W, o.H); }
+};
 
 void Fill(TBitmap& bmp, std::uint32_t seed) {
   for (int y = 0; y < bmp.Height(); ++y) {
@@ -36,20 +47,26 @@ void Fill(TBitmap& bmp, std::uint32_t seed) {
 }
 
 struct TFrames {
-  TBitmap Old{kW, kH}, New{kW, kH}, Media{kW, kH};
-  TFrames() {
+  TSize Size;
+  TBitmap Old{Size.W, Size.H}, New{Size.W, Size.H}, Media{Size.W, Size.H};
+  explicit TFrames(TSize size) : Size(size) {
     Fill(Old, 1);
     Fill(New, 2);
   }
 };
 
-TFrames& Frames() {
-  static TFrames f;
-  return f;
+// The frames of one size at a time: the benchmarks run size after size.
+TFrames& Frames(TSize size) {
+  static std::unique_ptr<TFrames> f;
+  if (!f || f->Size.W != size.W || f->Size.H != size.H) {
+    f.reset();
+    f = std::make_unique<TFrames>(size);
+  }
+  return *f;
 }
 
 void PlainCopy(TFrames& f) {
-  BitBlt(f.Media.Canvas().Handle(), 0, 0, kW, kH, f.Old.Canvas().Handle(), 0, 0, SRCCOPY);
+  BitBlt(f.Media.Canvas().Handle(), 0, 0, f.Size.W, f.Size.H, f.Old.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 // Seconds of the fastest of a few plain copies, after one to warm up.
@@ -65,47 +82,52 @@ double CopyTime(TFrames& f) {
   return best;
 }
 
-// Mean seconds of a copy between frames of a ring larger than the caches.
-double ColdCopyTime() {
-  static const double seconds = [] {
-    std::vector<std::unique_ptr<TBitmap>> ring;
-    for (int k = 0; k < 10; ++k) {
-      ring.push_back(std::make_unique<TBitmap>(kW, kH));
-      Fill(*ring.back(), std::uint32_t(k + 3));
-    }
-    double total = 0;
-    const int n = 40;
-    for (int k = 0; k < n; ++k) {
-      const TBitmap& from = *ring[std::size_t(k % 10)];
-      TBitmap& to = *ring[std::size_t((k + 5) % 10)];
-      auto t0 = Clock::now();
-      BitBlt(to.Canvas().Handle(), 0, 0, kW, kH, from.Canvas().Handle(), 0, 0, SRCCOPY);
-      benchmark::ClobberMemory();
-      total += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    return total / n;
-  }();
-  return seconds;
+// Mean seconds of a copy between frames of a ring larger than the caches
+// (at least 256 MB, at least 10 frames), once per size.
+double ColdCopyTime(TSize size) {
+  static std::map<TSize, double> measured;
+  if (auto it = measured.find(size); it != measured.end()) return it->second;
+  const std::size_t bytes = std::size_t(size.W) * std::size_t(size.H) * 4;
+  const std::size_t count = std::max<std::size_t>(10, (std::size_t(256) << 20) / std::max<std::size_t>(bytes, 1));
+  std::vector<std::unique_ptr<TBitmap>> ring;
+  for (std::size_t k = 0; k < count; ++k) {
+    ring.push_back(std::make_unique<TBitmap>(size.W, size.H));
+    Fill(*ring.back(), std::uint32_t(k + 3));
+  }
+  double total = 0;
+  const std::size_t n = 4 * count, half = count / 2;
+  for (std::size_t k = 0; k < n; ++k) {
+    const TBitmap& from = *ring[k % count];
+    TBitmap& to = *ring[(k + half) % count];
+    auto t0 = Clock::now();
+    BitBlt(to.Canvas().Handle(), 0, 0, size.W, size.H, from.Canvas().Handle(), 0, 0, SRCCOPY);
+    benchmark::ClobberMemory();
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  return measured[size] = total / double(n);
 }
 
-void BM_PlainCopy(benchmark::State& state) {
-  TFrames& f = Frames();
+// The last figure of each style, for the summary.
+std::map<TSize, std::map<int, double>>& ColdRatios() {
+  static std::map<TSize, std::map<int, double>> r;
+  return r;
+}
+
+void PlainCopyBench(benchmark::State& state, TSize size) {
+  TFrames& f = Frames(size);
   for (auto _ : state) {
     PlainCopy(f);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * std::int64_t(kW) * kH * 4);
+  state.SetBytesProcessed(state.iterations() * std::int64_t(size.W) * size.H * 4);
 }
-BENCHMARK(BM_PlainCopy)->Name("PlainCopy")->Unit(benchmark::kMillisecond);
 
-void BM_PlainCopyCold(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(ColdCopyTime());
+void PlainCopyColdBench(benchmark::State& state, TSize size) {
+  for (auto _ : state) state.SetIterationTime(ColdCopyTime(size));
 }
-BENCHMARK(BM_PlainCopyCold)->Name("PlainCopyCold")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_Style(benchmark::State& state) {
-  TFrames& f = Frames();
-  const int style = int(state.range(0));
+void StyleBench(benchmark::State& state, TSize size, int style) {
+  TFrames& f = Frames(size);
   int progress = 0;
   const double copy = CopyTime(f);
   double frames = 0;
@@ -118,11 +140,94 @@ void BM_Style(benchmark::State& state) {
   }
   // Mean frame over the fastest warm copy: errs against the effects.
   const double frame = frames / double(state.iterations());
+  const double cold = frame / ColdCopyTime(size);
   state.counters["vs_copy"] = frame / copy;
-  state.counters["vs_cold_copy"] = frame / ColdCopyTime();
+  state.counters["vs_cold_copy"] = cold;
+  ColdRatios()[size][style] = cold;
 }
-BENCHMARK(BM_Style)->Name("Style")->DenseRange(1, EffectCount)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+
+bool ParseSize(const char* text, TSize& size) {
+  char* end = nullptr;
+  const long w = std::strtol(text, &end, 10);
+  if (end == text || (*end != 'x' && *end != 'X')) return false;
+  const char* h0 = end + 1;
+  const long h = std::strtol(h0, &end, 10);
+  if (end == h0 || (*end != '\0' && *end != ',')) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  size = {int(w), int(h)};
+  return true;
+}
+
+// Takes the --size options out of argv. False on a malformed one.
+bool TakeSizes(int& argc, char** argv, std::vector<TSize>& sizes) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    const char* value = nullptr;
+    if (std::strcmp(a, "--size") == 0) {
+      if (i + 1 >= argc) return false;
+      value = argv[++i];
+    } else if (std::strncmp(a, "--size=", 7) == 0) {
+      value = a + 7;
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    for (const char* p = value;;) {
+      TSize s{};
+      if (!ParseSize(p, s)) return false;
+      sizes.push_back(s);
+      p = std::strchr(p, ',');
+      if (!p) break;
+      ++p;
+    }
+  }
+  argc = kept;
+  return true;
+}
+
+void PrintSummary() {
+  for (const auto& [size, styles] : ColdRatios()) {
+    if (styles.empty()) continue;
+    std::vector<std::pair<double, int>> v;
+    for (const auto& [style, ratio] : styles) v.push_back({ratio, style});
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    const double median = n % 2 ? v[n / 2].first : (v[n / 2 - 1].first + v[n / 2].first) / 2;
+    std::printf("%s: %zu styles, median %.2f cold copies, slowest", size.Name().c_str(), n, median);
+    for (std::size_t k = 0; k < std::min<std::size_t>(n, 7); ++k)
+      std::printf(" %d (%.2f)", v[n - 1 - k].second, v[n - 1 - k].first);
+    std::printf("\n");
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<TSize> sizes;
+  if (!TakeSizes(argc, argv, sizes)) {
+    std::fprintf(stderr, "EffectsBench: --size takes WxH (1 .. 16384 each), or a comma list of them\n");
+    return 2;
+  }
+  if (sizes.empty()) sizes = {{640, 480}, {1920, 1080}, {3840, 2160}};
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  for (const TSize size : sizes) {
+    const std::string at = size.Name();
+    benchmark::RegisterBenchmark(("PlainCopy/" + at).c_str(), PlainCopyBench, size)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PlainCopyCold/" + at).c_str(), PlainCopyColdBench, size)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    for (int style = 1; style <= EffectCount; ++style)
+      benchmark::RegisterBenchmark(("Style/" + at + "/" + std::to_string(style)).c_str(), StyleBench, size, style)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(0.2);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  PrintSummary();
+  return 0;
+}

@@ -6,6 +6,8 @@
 // minus its due time (the timer's start plus n * Delay). Counters: the mean
 // frame period, the 99th-percentile and the largest lateness, and the
 // 99th-percentile time from due to the frame painted, in milliseconds.
+// Argument gallery: 1 runs the effect gallery's worker beside it (all 176
+// thumbnails, 25 frames a second), as when the gallery is open.
 //
 // InlineFrame: the cost of one frame (composition and direct paint) with no
 // waiting: inline mode, Delay 0.
@@ -26,6 +28,11 @@
 #include "control/Fadrix.h"
 #include "control/HeadlessWindow.h"
 #include "platform/Timer.h"
+#if FADRIX_WITH_GALLERY
+#include <optional>
+
+#include "app/GalleryFrames.h"
+#endif
 
 namespace fadrix {
 namespace {
@@ -81,9 +88,30 @@ struct TBenchControl {
   }
 };
 
+#if FADRIX_WITH_GALLERY
+// The effect gallery open beside the show: its worker composing all 176
+// thumbnails at 160 x 120, 25 times a second.
+struct TOpenGallery {
+  app::TGalleryWorker Worker;
+  TOpenGallery() {
+    Worker.SetPictures(app::SamplePicture(0), app::SamplePicture(1));
+    Worker.SetThumbnailSize({160, 120});
+    std::vector<int> all;
+    for (int s = 1; s <= EffectCount; ++s) all.push_back(s);
+    Worker.SetStyles(std::move(all));
+    Worker.SetRunning(true);
+  }
+};
+#endif
+
 void TimedTransition(benchmark::State& state) {
   const int delay = 16;
   TBenchControl bench(int(state.range(0)), delay);
+#if FADRIX_WITH_GALLERY
+  std::optional<TOpenGallery> gallery;
+  if (state.range(1)) gallery.emplace();
+  const auto galleryStart = TClock::now();
+#endif
   THeadlessWindow& window = bench.Window;
   TFadrix& f = bench.F;
 
@@ -123,8 +151,22 @@ void TimedTransition(benchmark::State& state) {
   state.counters["p99_late_ms"] = Percentile99(lateness);
   state.counters["max_late_ms"] = *std::max_element(lateness.begin(), lateness.end());
   state.counters["p99_shown_ms"] = Percentile99(shown);
+#if FADRIX_WITH_GALLERY
+  // That the gallery did run beside it: its frames a second.
+  if (gallery)
+    state.counters["gallery_fps"] =
+        double(gallery->Worker.FramesComposed()) / (Ms(TClock::now() - galleryStart) / 1000.0);
+#endif
 }
-BENCHMARK(TimedTransition)->Arg(0)->Arg(1)->Arg(51)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(TimedTransition)
+    ->ArgNames({"style", "gallery"})
+#if FADRIX_WITH_GALLERY
+    ->ArgsProduct({{0, 1, 51}, {0, 1}})
+#else
+    ->ArgsProduct({{0, 1, 51}, {0}})
+#endif
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Paused frames, progress cycling 1 .. 99.
 void PausedFrames(benchmark::State& state, TFadrix& f) {

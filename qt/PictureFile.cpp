@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 #include "qt/Metafile.h"
@@ -167,12 +169,50 @@ QByteArray ReadMetafile(QIODevice& device, const QString& name) {
   return data;
 }
 
+// A format name that can stand as a file extension in a name filter.
+bool IsExtensionText(const QString& e) {
+  return !e.isEmpty() && e.size() <= 8 &&
+         std::all_of(e.begin(), e.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; });
+}
+
+// The metafile kind the data begins with, or nothing: an enhanced
+// metafile's header record (type 1, " EMF" at byte 40), a placeable
+// metafile's key, or a standard metafile header (in memory or on disk,
+// nine words long, version 1 or 3).
+QByteArray SniffMetafile(const QByteArray& head) {
+  const auto* b = reinterpret_cast<const uchar*>(head.constData());
+  if (head.size() >= 44 && qFromLittleEndian<quint32>(b) == 1 && qFromLittleEndian<quint32>(b + 40) == 0x464D4520u)
+    return "emf";
+  if (head.size() >= 4 && qFromLittleEndian<quint32>(b) == 0x9AC6CDD7u) return "wmf";
+  if (head.size() >= 6) {
+    const quint16 type = qFromLittleEndian<quint16>(b), words = qFromLittleEndian<quint16>(b + 2),
+                  version = qFromLittleEndian<quint16>(b + 4);
+    if ((type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300)) return "wmf";
+  }
+  return {};
+}
+
+// What decodes the data: its content decides where it is known, the
+// extension otherwise (a kind Qt cannot tell by content, or damaged data,
+// whose error then names the kind the name promised).
+QByteArray ContentFormat(QIODevice& device, const QString& extension) {
+  if (QByteArray metafile = SniffMetafile(device.peek(64)); !metafile.isEmpty()) return metafile;
+  if (!device.isSequential()) {
+    SetDecoderLimit();
+    QByteArray format = QImageReader::imageFormat(&device).toLower();
+    if (!format.isEmpty() && QImageReader::supportedImageFormats().contains(format)) return format;
+  }
+  return ReaderFormat(extension);
+}
+
 }  // namespace
 
 const QStringList& PictureExtensions() {
   static const QStringList list = [] {
     // The platform's classic kinds first, then what users expect today; a
-    // Qt reader that is not installed leaves its extension out.
+    // Qt reader that is not installed leaves its extension out. Whatever
+    // else Qt's plugins read (HEIC or AVIF where a plugin is installed)
+    // follows in name order.
     const char* const wanted[] = {"bmp", "ico", "emf", "wmf", "jpeg", "jpg", "png",
                                   "gif", "webp", "tif", "tiff", "svg"};
     const QList<QByteArray> readers = QImageReader::supportedImageFormats();
@@ -182,7 +222,13 @@ const QStringList& PictureExtensions() {
       if (e == QLatin1String("emf") || e == QLatin1String("wmf") || readers.contains(ReaderFormat(e)))
         out << e;
     }
-    return out;
+    QStringList more;
+    for (const QByteArray& format : readers) {
+      const QString e = QString::fromLatin1(format).toLower();
+      if (!out.contains(e) && !more.contains(e) && IsExtensionText(e)) more << e;
+    }
+    more.sort();
+    return out + more;
   }();
   return list;
 }
@@ -198,15 +244,16 @@ QString PictureFileMask() { return PictureNameFilters().join(QLatin1Char(';')); 
 QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target) {
   const QString ext = extension.toLower();
   if (!PictureExtensions().contains(ext)) FailPicture(name, QStringLiteral("unknown picture file extension"));
-  if (ext == QLatin1String("wmf")) {
+  const QByteArray format = ContentFormat(device, ext);
+  if (format == "wmf") {
     QBuffer png;
     png.setData(WmfToPng(ReadMetafile(device, name), name));
     png.open(QIODevice::ReadOnly);
     return ReadRaster(png, "png", name, target);
   }
-  if (ext == QLatin1String("emf")) return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target);
-  if (ext == QLatin1String("svg")) CheckDeclaredSize(device, name);
-  return ReadRaster(device, ReaderFormat(ext), name, target);
+  if (format == "emf") return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target);
+  if (format == "svg") CheckDeclaredSize(device, name);
+  return ReadRaster(device, format, name, target);
 }
 
 QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target) {
@@ -233,6 +280,87 @@ std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path) {
 std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const QString& extension,
                                                  const QString& name) {
   return std::make_unique<TPictureGraphic>(DecodePicture(data, extension, name));
+}
+
+namespace {
+
+class TReaderFrames final : public TFrameSource {
+ public:
+  TReaderFrames(std::unique_ptr<QIODevice> device, QByteArray format)
+      : FDevice(std::move(device)), FFormat(std::move(format)) {
+    Restart();
+    FLoopsLeft = FReader->loopCount();
+  }
+
+  bool Next(TAnimationFrame& frame) override {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (FInLoop < MaxAnimationFrames && ReadFrame(frame)) return true;
+      // The loop ended (or broke off): from the first frame again.
+      if (FInLoop == 0 || FLoopsLeft == 0) return false;
+      if (FLoopsLeft > 0) --FLoopsLeft;
+      if (!FDevice->seek(0)) return false;
+      Restart();
+    }
+    return false;
+  }
+
+ private:
+  void Restart() {
+    FReader = std::make_unique<QImageReader>(FDevice.get(), FFormat);
+    FInLoop = 0;
+  }
+
+  bool ReadFrame(TAnimationFrame& frame) {
+    if (!FReader->canRead()) return false;
+    const QSize size = FReader->size();
+    if (size.isValid() && (size.width() * 1LL * size.height() > MaxPicturePixels)) return false;
+    QImage image = FReader->read();
+    if (image.isNull() || image.width() * 1LL * image.height() > MaxPicturePixels) return false;
+    if (FSize.isEmpty()) FSize = image.size();
+    if (image.size() != FSize) return false;
+    const int delay = FReader->nextImageDelay();
+    frame.Image = EightBitsAChannel(std::move(image));
+    frame.DelayMs = delay < MinAnimationDelayMs ? 100 : delay;
+    ++FInLoop;
+    return true;
+  }
+
+  std::unique_ptr<QIODevice> FDevice;
+  QByteArray FFormat;
+  std::unique_ptr<QImageReader> FReader;
+  QSize FSize;
+  int FInLoop = 0;
+  int FLoopsLeft = 0;  // -1: for ever
+};
+
+std::unique_ptr<TFrameSource> OpenFrames(std::unique_ptr<QIODevice> device, const QString& extension) {
+  if (!device->isOpen() || device->isSequential()) return nullptr;
+  SetDecoderLimit();
+  const QByteArray format = ContentFormat(*device, extension.toLower());
+  if (format == "wmf" || format == "emf" || format == "svg") return nullptr;
+  {
+    QImageReader probe(device.get(), format);
+    if (!probe.supportsAnimation() || probe.imageCount() == 1 || !probe.canRead()) return nullptr;
+  }
+  if (!device->seek(0)) return nullptr;
+  return std::make_unique<TReaderFrames>(std::move(device), format);
+}
+
+}  // namespace
+
+std::unique_ptr<TFrameSource> OpenAnimation(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile() || !PictureExtensions().contains(info.suffix().toLower())) return nullptr;
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) return nullptr;
+  return OpenFrames(std::move(file), info.suffix());
+}
+
+std::unique_ptr<TFrameSource> OpenAnimationData(const QByteArray& data, const QString& extension) {
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->setData(data);
+  buffer->open(QIODevice::ReadOnly);
+  return OpenFrames(std::move(buffer), extension);
 }
 
 void InstallPictureLoader() {

@@ -1,4 +1,7 @@
-// Picture files: decoding by extension, for the slideshow and the tools alike.
+// Picture files, for the slideshow and the tools alike. Files are listed by
+// extension but decoded by content: a PNG named .jpg is read as PNG, a
+// metafile is told by its header. The extension decides only where the
+// content is not recognised.
 //
 // Every decoder below is a maintained library: Qt's image readers (libjpeg-turbo
 // for JPEG), libwmf for WMF and libemf2svg for EMF, both through Qt's SVG
@@ -24,7 +27,8 @@
 
 namespace fadrix::qt {
 
-// Lower-case extensions without dot that the decoders read, in mask order.
+// Lower-case extensions without dot that the decoders read, in mask order:
+// the classic kinds, then every other format Qt's installed plugins read.
 const QStringList& PictureExtensions();
 // "*.bmp;*.ico;..." built from PictureExtensions().
 QString PictureFileMask();
@@ -32,19 +36,52 @@ QString PictureFileMask();
 QStringList PictureNameFilters();
 
 // The one entry for a picture in memory or on a device (a file, a pipe's
-// descriptor wrapped in a QFile): `extension` picks the decoder, `name` is
+// descriptor wrapped in a QFile): `extension` must be a known one and picks
+// the decoder when the content does not tell (or the device cannot be
+// peeked at without reading it), `name` is
 // used in messages. With a valid `target` the picture is scaled to fit within
 // it, keeping its proportions and never enlarged; the pixel limit still holds
 // for the picture's own size. Raises EPictureError.
 QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target = {});
 QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target = {});
-// A file, by its extension; `path` names it in messages.
+// A file with a known extension; `path` names it in messages.
 QImage DecodePictureFile(const QString& path, QSize target = {});
 
 // The same, as graphics for TPicture.
 std::unique_ptr<TPictureGraphic> LoadPicture(const QString& path);
 std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const QString& extension,
                                                  const QString& name);
+
+// One frame of an animated picture and how long it stays, in ms.
+struct TAnimationFrame {
+  QImage Image;
+  int DelayMs = 0;
+};
+
+// The frames of an animated picture (GIF, WebP, MNG ...), decoded one at a
+// time, so that one frame is held at most. Each frame is checked as a
+// picture is (the pixel limit) and has the first one's size. Use it from one
+// thread at a time; any thread will do.
+class TFrameSource {
+ public:
+  virtual ~TFrameSource() = default;
+  // The next frame, the first to begin with; after the last one the first
+  // again while the picture loops. False when none follows: the end, a frame
+  // that cannot be read or of another size.
+  virtual bool Next(TAnimationFrame& frame) = 0;
+};
+
+// A loop of more frames starts again after this many.
+inline constexpr int MaxAnimationFrames = 10000;
+// Shorter delays are taken as 100 ms, as browsers do: old files say 0 and
+// mean "as the viewer likes".
+inline constexpr int MinAnimationDelayMs = 20;
+
+// The frames of the picture file at `path` (kind by content, as
+// DecodePictureFile reads it); null when it is a still picture or cannot be
+// read. Never raises.
+std::unique_ptr<TFrameSource> OpenAnimation(const QString& path);
+std::unique_ptr<TFrameSource> OpenAnimationData(const QByteArray& data, const QString& extension);
 
 // Makes TPicture::LoadFromFile read files with LoadPicture.
 void InstallPictureLoader();

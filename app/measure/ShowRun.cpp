@@ -1,16 +1,18 @@
 // Runs the slideshow full screen for a while with a frame log, for measuring
 // how frames reach the screen.
 //
-//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software] FOLDER
+//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software] [--gallery] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
 // (default 16), the shortest display interval, and goes full screen at once.
 // It presents through OpenGL where there is a context, as the program does,
-// unless --software. At the end the process's CPU time per frame shown goes
-// to standard output.
+// unless --software; with --gallery the effect gallery is opened first and
+// plays beside it. At the end the process's CPU time per frame shown goes to
+// standard output.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSlider>
 #include <QTimer>
@@ -32,7 +34,8 @@ double CpuSeconds() {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software] FOLDER\n");
+  std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--software]"
+                       " [--gallery] FOLDER\n");
   return 2;
 }
 
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
   bool software = false;
+  bool gallery = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--step") && hasValue) step = args[++i].toInt();
     else if (a == QLatin1String("--delay") && hasValue) delay = args[++i].toInt();
     else if (a == QLatin1String("--software")) software = true;
+    else if (a == QLatin1String("--gallery")) gallery = true;
     else if (folder.isEmpty() && !a.startsWith(QLatin1String("--"))) folder = a;
     else return Usage();
   }
@@ -65,6 +70,7 @@ int main(int argc, char** argv) {
   form.tbDisplayInterval->setValue(form.tbDisplayInterval->minimum());
   form.FadrixWindow().SetFrameLog(frameLog);
   form.show();
+  if (gallery) form.btnStyleGallery->click();
   form.ShowFullScreen(true);
   const double cpu0 = CpuSeconds();
   QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);

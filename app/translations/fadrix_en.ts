@@ -80,6 +80,10 @@
         <translation>Write a line to FILE for every frame shown (for measuring).</translation>
     </message>
     <message>
+        <source>动画图片只显示第一帧。</source>
+        <translation>Show only the first frame of animated pictures.</translation>
+    </message>
+    <message>
         <source>不用 OpenGL,以软件显示画面。</source>
         <translation>Present the frames in software, without OpenGL.</translation>
     </message>
@@ -93,6 +97,68 @@
     <message>
         <source>Missing value after &apos;%1&apos;.</source>
         <translation>Missing value after &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDialog</name>
+    <message>
+        <source>正在导出...</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>正在取消...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>正在导出... %1 / %2 帧</source>
+        <translation>Exporting... %1 / %2 frames</translation>
+    </message>
+    <message>
+        <source>导出幻灯片</source>
+        <translation>Export the slideshow</translation>
+    </message>
+    <message>
+        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
+        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
+    </message>
+    <message>
+        <source>导出失败:
+%1</source>
+        <translation>The export failed:
+%1</translation>
+    </message>
+    <message>
+        <source>导出完成, 以下图片无法读取, 已跳过:
+%1</source>
+        <translation>Exported; these pictures could not be read and were left out:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>fadrix::app::TEffectGallery</name>
+    <message>
+        <source>全部特效</source>
+        <translation>All effects</translation>
+    </message>
+    <message>
+        <source>按名称或编号筛选</source>
+        <translation>Filter by name or number</translation>
+    </message>
+    <message>
+        <source>单击选用特效，双击选用并关闭</source>
+        <translation>Click to use an effect, double-click to use it and close</translation>
+    </message>
+    <message>
+        <source>%1 / %2 个特效</source>
+        <translation>%1 / %2 effects</translation>
     </message>
 </context>
 <context>
@@ -304,6 +370,10 @@ libwmf and libemf2svg.</translation>
         <translation>Compose at display size</translation>
     </message>
     <message>
+        <source>播放动画</source>
+        <translation>Play animations</translation>
+    </message>
+    <message>
         <source>空格: 暂停/继续
 右/PageDown: 下一张
 左/PageUp: 上一张
@@ -375,6 +445,10 @@ Esc: leave full screen</translation>
         <source>放映时保持屏幕常亮</source>
         <translation>Keep the screen awake</translation>
     </message>
+    <message>
+        <source>预览全部...</source>
+        <translation>Preview all...</translation>
+    </message>
 </context>
 <context>
     <name>fadrix::app::TScreenAwake</name>
@@ -385,49 +459,6 @@ Esc: leave full screen</translation>
     <message>
         <source>幻灯片放映中</source>
         <translation>Slideshow running</translation>
-    </message>
-</context>
-<context>
-    <name>TExportDialog</name>
-    <message>
-        <source>正在导出...</source>
-        <translation>Exporting...</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>导出</source>
-        <translation>Export</translation>
-    </message>
-    <message>
-        <source>正在取消...</source>
-        <translation>Cancelling...</translation>
-    </message>
-    <message>
-        <source>正在导出... %1 / %2 帧</source>
-        <translation>Exporting... %1 / %2 frames</translation>
-    </message>
-    <message>
-        <source>导出幻灯片</source>
-        <translation>Export the slideshow</translation>
-    </message>
-    <message>
-        <source>视频和动画图片 (*.mp4 *.webm *.gif *.webp *.apng)</source>
-        <translation>Videos and animated pictures (*.mp4 *.webm *.gif *.webp *.apng)</translation>
-    </message>
-    <message>
-        <source>导出失败:
-%1</source>
-        <translation>The export failed:
-%1</translation>
-    </message>
-    <message>
-        <source>导出完成, 以下图片无法读取, 已跳过:
-%1</source>
-        <translation>Exported; these pictures could not be read and were left out:
-%1</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <typeinfo>
 
 #include "control/Fadrix.h"
 #include "effects/Compose.h"
@@ -184,6 +185,11 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
   void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) override {
     Raise(&TCustomFadrix::DoAfterNewFrame, F.OnAfterNewFrame, Picture, Screen);
   }
+  // TFadrix raises only the event; a derived control may draw in its override.
+  bool DrawsBeforeNewFrame() const override {
+    if (F.FHooksLive.load() && typeid(F) != typeid(TFadrix)) return true;
+    return bool(F.OnBeforeNewFrame);
+  }
 
  private:
   void Raise(void (TCustomFadrix::*hook)(TBitmap&, TBitmap&), const TCustomDrawEvent& event,
@@ -243,6 +249,24 @@ void TCustomFadrix::DirectPaint() {
     PaintMedia(dc.Handle());
   }
   FWindow.ValidateRect(&FDisplayRect);
+}
+
+bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
+  if (FBusy.load() || Destroying()) return false;
+  {
+    std::lock_guard frame(FFrameLock);
+    if (!FNewPictureShown || FMediaIsScreen || FMedia->Empty() || Frame.Width() != FMedia->Width() ||
+        Frame.Height() != FMedia->Height())
+      return false;
+    TCanvasLock lock(FMedia->Canvas());
+    TCanvas& canvas = FMedia->Canvas();
+    canvas.Brush.Color = Color();
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect({0, 0, FMedia->Width(), FMedia->Height()});
+    canvas.Draw(0, 0, Frame);
+  }
+  if (Paint && FWindow.HandleAllocated()) DirectPaint();
+  return true;
 }
 
 void TCustomFadrix::SetProgress(std::uint8_t Value) { SetProgressFrom(Value, false); }

@@ -88,6 +88,14 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   virtual void Execute();
   virtual void Stop();
   virtual void Clear();
+  // Puts Frame in place of the picture on screen, without a transition: an
+  // animated picture's next frame. Only while idle with the last
+  // transition's picture shown whole and Frame of its size; the next
+  // transition starts from it as from the picture (OverDraw). Drawn as
+  // Picture is, over Color, and painted at once unless Paint is false (a
+  // host that draws the held picture itself, panning over Media). False,
+  // changing nothing, otherwise. User-interface thread.
+  bool ShowFrame(const TGraphic& Frame, bool Paint = true);
 
   std::uint8_t Progress() const { return FProgress.load(); }
   void SetProgress(std::uint8_t Value);

@@ -21,6 +21,19 @@ inline void Stretch(TBitmap& Display, const TBitmap& Image, int l, int t, int w,
   StretchBlt(Display.Canvas().Handle(), x, y, dw, dh, Image.Canvas().Handle(), l, t, w, h, SRCCOPY);
 }
 
+// The columns [from, to) of the old screen, full height, into Display: the
+// part of a one-pass frame that no block of the new picture covers.
+inline void OldColumns(TBitmap& Display, const TBitmap& OldPic, int from, int to) {
+  if (to > from) BitBlt(Display.Canvas().Handle(), from, 0, to - from, OldPic.Height(), OldPic.Canvas().Handle(), from, 0,
+                        SRCCOPY);
+}
+
+// The rows [from, to) of the old screen, full width, into Display.
+inline void OldRows(TBitmap& Display, const TBitmap& OldPic, int from, int to) {
+  if (to > from) BitBlt(Display.Canvas().Handle(), 0, from, OldPic.Width(), to - from, OldPic.Canvas().Handle(), 0, from,
+                        SRCCOPY);
+}
+
 // Width of the roll of an unroll effect along an axis of `Length` pixels when
 // the unrolled part is `Extent` long: a tenth of the length, less while the
 // roll is growing in, and halved room at the end so that the strip it mirrors

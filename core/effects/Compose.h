@@ -17,10 +17,20 @@ class TFrameHooks {
   virtual void BeforeNewFrame(TBitmap& Picture, TBitmap& Screen) = 0;
   virtual void CustomDraw(TBitmap& Picture, TBitmap& Screen) = 0;
   virtual void AfterNewFrame(TBitmap& Picture, TBitmap& Screen) = 0;
+  // False when BeforeNewFrame would neither draw nor look at anything: the
+  // frame may then be composed in one pass without it.
+  virtual bool DrawsBeforeNewFrame() const { return true; }
 
  protected:
   ~TFrameHooks() = default;
 };
+
+// The one-pass form of a style's frame, or null: draws the whole frame,
+// whatever Display held, exactly as the copy of OldPic and then the style's
+// procedure would.
+using TFrameProc = void (*)(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                            int Y, int Progress);
+TFrameProc EffectFrameProc(int Style);
 
 // Display, OldPic and Image must all measure the same. Their surfaces are
 // locked in the order Image, Display, OldPic. Without hooks a style-0 frame

@@ -5,13 +5,15 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "effects/PixelEffects.h"
+#include "platform/Cpu.h"
 
 namespace fadrix {
 
@@ -46,12 +48,43 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
   last = std::min(last, FloorDiv(hi - start, step));
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels a step of CopyRun's run (same conditions, Wd and Ht below
+// 32768) with the processor's gather; returns the pixels done.
+__attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, const std::uint32_t* image, int Wd,
+                                                          std::int64_t p, std::int64_t q, std::int64_t C,
+                                                          std::int64_t S, std::int64_t count) {
+  const __m256i stepP = _mm256_set1_epi32(int(8 * C)), stepQ = _mm256_set1_epi32(int(8 * S));
+  const __m256i rowPitch = _mm256_set1_epi32(1 | (Wd << 16)), high = _mm256_set1_epi32(int(0xFFFF0000u));
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i vp = _mm256_add_epi32(_mm256_set1_epi32(int(p)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(C))));
+  __m256i vq = _mm256_add_epi32(_mm256_set1_epi32(int(q)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(S))));
+  std::int64_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    const __m256i halves = _mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high));
+    const __m256i at = _mm256_madd_epi16(halves, rowPitch);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4));
+    vp = _mm256_add_epi32(vp, stepP);
+    vq = _mm256_add_epi32(vq, stepQ);
+  }
+  return k;
+}
+#endif
+
 // Copies one run of a row: out[k] = image[(q >> 16) * Wd + (p >> 16)] for
 // k = 0 .. count - 1, p and q stepping by C and S. The caller has made sure
 // that every p lies in 0 .. Wd * 65536 - 1 and every q in 0 .. Ht * 65536 - 1.
 void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unused]] int Ht, std::int64_t p,
              std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count) {
   std::int64_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
+    k = CopyRunAvx2(out, image, Wd, p, q, C, S, count);
+    p += k * C;
+    q += k * S;
+  }
+#endif
 #if defined(__SSE2__)
   if (Wd < 32768 && Ht < 32768) {
     // p and q then fit in 31 bits, su and sv in 15, and one multiply-add of
@@ -61,6 +94,7 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
     __m128i vp = _mm_setr_epi32(int(p), int(p + C), int(p + 2 * C), int(p + 3 * C));
     __m128i vq = _mm_setr_epi32(int(q), int(q + S), int(q + 2 * S), int(q + 3 * S));
     alignas(16) std::int32_t at[4];
+    const std::int64_t from = k;
     for (; k + 4 <= count; k += 4) {
       __m128i halves = _mm_or_si128(_mm_srli_epi32(vp, 16), _mm_and_si128(vq, high));
       _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(halves, rowPitch));
@@ -71,8 +105,8 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
       vp = _mm_add_epi32(vp, stepP);
       vq = _mm_add_epi32(vq, stepQ);
     }
-    p += k * C;
-    q += k * S;
+    p += (k - from) * C;
+    q += (k - from) * S;
   }
 #endif
   for (; k < count; ++k, p += C, q += S) {
@@ -83,10 +117,24 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
 
 }  // namespace
 
-void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double Angle) {
+namespace {
+
+// Old, when given, measures as Display and fills every pixel of it that the
+// turned picture leaves: the whole frame in one pass.
+void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int CX, int CY, double Angle) {
   const TPivotTurn t = PivotTurn(Angle);
   const int Wd = Image.Width(), Ht = Image.Height();
   const int cols = std::min(Wd, Display.Width()), rows = std::min(Ht, Display.Height());
+  auto oldRow = [&](int r, std::int64_t from, std::int64_t to) {
+    if (Old && to > from)
+      std::memcpy(reinterpret_cast<std::uint32_t*>(Display.ScanLine(r)) + from,
+                  reinterpret_cast<const std::uint32_t*>(Old->ScanLine(r)) + from, std::size_t(to - from) * 4);
+  };
+  if (Old) {
+    for (int r = rows; r < Display.Height(); ++r) oldRow(r, 0, Display.Width());
+    if (cols <= 0)
+      for (int r = 0; r < rows; ++r) oldRow(r, 0, Display.Width());
+  }
   if (cols <= 0 || rows <= 0) return;
   // Image pixel (su, sv) lies sv rows above the start of the block, which is
   // the bottom row.
@@ -105,7 +153,9 @@ void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double A
   // Rows go from the side away from the pivot toward it: at 1920 x 1080 that
   // measured clearly faster than the other way for a pivot at either edge.
   // The order does not change the frame.
-  const bool topFirst = 2 * std::int64_t(CY) < Ht;  // pivot in the lower half
+  // A whole frame, which also copies the old screen around the runs, goes up
+  // through memory (bottom row first): clearly faster again.
+  const bool topFirst = !Old && 2 * std::int64_t(CY) < Ht;  // pivot in the lower half
   for (int i = 0; i < rows; ++i) {
     const int r = topFirst ? i : rows - 1 - i;
     const std::int64_t e = std::int64_t(Ht - 1 - r) + 1 - CY;
@@ -115,10 +165,21 @@ void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double A
     std::int64_t first = 0, last = cols - 1;
     KeepInside(p0, C, 0, pHi, first, last);
     KeepInside(q0, S, 0, qHi, first, last);
-    if (first > last) continue;
+    if (first > last) {
+      oldRow(r, 0, Display.Width());
+      continue;
+    }
+    oldRow(r, 0, first);
     auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r));
     CopyRun(out + first, image, Wd, Ht, p0 + first * C, q0 + first * S, C, S, last - first + 1);
+    oldRow(r, last + 1, Display.Width());
   }
+}
+
+}  // namespace
+
+void PivotImage(TBitmap& Display, const TBitmap& Image, int CX, int CY, double Angle) {
+  PivotOnto(Display, nullptr, Image, CX, CY, Angle);
 }
 
 namespace {
@@ -140,6 +201,26 @@ void PivotFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int, int, 
 
 void PivotFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
   PivotImage(Display, Image, W, H, TurnLeft(100 - Progress));
+}
+
+void PivotFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int, int, int, int,
+                           int Progress) {
+  PivotOnto(Display, &OldPic, Image, -1, -1, TurnLeft(100 - Progress));
+}
+
+void PivotFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int, int H, int, int,
+                              int Progress) {
+  PivotOnto(Display, &OldPic, Image, -1, H, TurnLeft(Progress - 100));
+}
+
+void PivotFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int, int,
+                            int Progress) {
+  PivotOnto(Display, &OldPic, Image, W, -1, TurnLeft(Progress - 100));
+}
+
+void PivotFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int,
+                               int Progress) {
+  PivotOnto(Display, &OldPic, Image, W, H, TurnLeft(100 - Progress));
 }
 
 }  // namespace fadrix

@@ -24,4 +24,14 @@ void PivotFromBottomLeft(TBitmap& Display, const TBitmap& Image, int W, int H, i
 void PivotFromTopRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 122
 void PivotFromBottomRight(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 123
 
+// One-pass frames (see TFrameProc): the old screen around the turned picture.
+void PivotFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress);
+void PivotFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                              int Y, int Progress);
+void PivotFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress);
+void PivotFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                               int Y, int Progress);
+
 }  // namespace fadrix

@@ -122,4 +122,44 @@ void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X
   Stretch(Display, Image, s, 0, W - X - s, H, 0, 0, W - X, H);
 }
 
+// The expanding stretches above cover every column once X > 0; the old
+// screen shows only before that.
+void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress) {
+  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
+  ExpandInFromRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress) {
+  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
+  ExpandInFromLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress) {
+  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
+  ExpandInToMiddle(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress) {
+  const int h = W / 2 > 0 ? X / 2 : 0;  // the width of each side drawn
+  blocks::OldColumns(Display, OldPic, h, W - h);
+  ExpandInFromSides(Display, Image, W, H, X, Y, Progress);
+}
+
+// Below W = 10 the stretched strip draws nothing and the old screen stays.
+void BuildUpFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress) {
+  if (std::min(W - X, W / 10) <= 0) blocks::OldColumns(Display, OldPic, std::max(X, 0), W);
+  BuildUpFromRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress) {
+  if (std::min(W - X, W / 10) <= 0) blocks::OldColumns(Display, OldPic, 0, W - std::max(X, 0));
+  BuildUpFromLeft(Display, Image, W, H, X, Y, Progress);
+}
+
 }  // namespace fadrix

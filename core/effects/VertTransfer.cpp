@@ -111,4 +111,43 @@ void BuildUpFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, i
   Stretch(Display, Image, 0, s, W, H - Y - s, 0, 0, W, H - Y);
 }
 
+// One-pass frames: the stretches that expand in cover every row once Y > 0.
+void ExpandInFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                             int Progress) {
+  if (Y <= 0) blocks::OldRows(Display, OldPic, 0, H);
+  ExpandInFromBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress) {
+  if (Y <= 0) blocks::OldRows(Display, OldPic, 0, H);
+  ExpandInFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInToMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                     int X, int Y, int Progress) {
+  if (Y <= 0) blocks::OldRows(Display, OldPic, 0, H);
+  ExpandInToMiddleHorizontal(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandInFromTopAndBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                   int Y, int Progress) {
+  const int h = H / 2 > 0 ? Y / 2 : 0;  // the height of each band drawn
+  blocks::OldRows(Display, OldPic, h, H - h);
+  ExpandInFromTopAndBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+// Below H = 10 the stretched band draws nothing and the old screen stays.
+void BuildUpFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress) {
+  if (std::min(H - Y, H / 10) <= 0) blocks::OldRows(Display, OldPic, std::max(Y, 0), H);
+  BuildUpFromBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+void BuildUpFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress) {
+  if (std::min(H - Y, H / 10) <= 0) blocks::OldRows(Display, OldPic, 0, H - std::max(Y, 0));
+  BuildUpFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
 }  // namespace fadrix

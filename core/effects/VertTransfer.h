@@ -34,4 +34,19 @@ void UnrollFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int 
 void BuildUpFromBottom(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 33
 void BuildUpFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 34
 
+// One-pass frames (see TFrameProc): the old screen where the style draws
+// nothing, the style's blocks everywhere else, each pixel written once.
+void ExpandInFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                             int Progress);
+void ExpandInFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress);
+void ExpandInToMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                                     int Progress);
+void ExpandInFromTopAndBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                                   int Progress);
+void BuildUpFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress);
+void BuildUpFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress);
+
 }  // namespace fadrix

@@ -5,6 +5,8 @@
 // user-interface and the timer thread, so it lives in an atomic; a draw is one
 // compare-and-swap, which keeps the sequence intact. Code that runs the same
 // sequence on a seed of its own steps it with NextRandSeed and RandomOfSeed.
+// A thread that composes frames apart from the show (a preview) gives itself
+// a private seed with TThreadRandom, so that neither disturbs the other.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,21 @@ class TRandSeedSaver {
 
  private:
   std::uint32_t FSaved;
+};
+
+// While it lives, Random, RandSeed and SetRandSeed on the constructing thread
+// work on a seed of their own, starting at `seed`; the shared seed is neither
+// read nor changed. Scopes nest; each must end on the thread that began it.
+class TThreadRandom {
+ public:
+  explicit TThreadRandom(std::uint32_t seed);
+  ~TThreadRandom();
+  TThreadRandom(const TThreadRandom&) = delete;
+  TThreadRandom& operator=(const TThreadRandom&) = delete;
+
+ private:
+  std::uint32_t FSeed;
+  std::uint32_t* FOuter;
 };
 
 }  // namespace fadrix

@@ -114,7 +114,10 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
   StartShow(dir.path());
   QString window;
   ASSERT_TRUE(QTest::qWaitFor([&] {
-    window = Run(QStringLiteral("xdotool"), {"search", "--name", QStringLiteral("相册特效")}).section(u'\n', 0, 0);
+    // By process, not by title: the title's encoding in WM_NAME follows the
+    // locale, and a window manager may decorate it.
+    window = Run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(FApp.processId())})
+                 .section(u'\n', 0, 0);
     return !window.isEmpty();
   }, 15000)) << "the main window did not appear";
 

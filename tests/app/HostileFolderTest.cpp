@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -110,6 +111,11 @@ TEST(HostileFolder, ShowAnswersStaysSmallShowsTheGoodAndNamesTheBadOnce) {
   for (auto it = skipped.cbegin(); it != skipped.cend(); ++it) std::printf("  bad: %s\n", qPrintable(it.key()));
   SetWarningReporter(oldWarning);
   SetErrorReporter(oldError);
+  // The window goes with no transition under way.
+  form.edtDisplayInterval->setValue(3600);
+  form.Timer->stop();
+  if (form.Fadrix().Busy()) form.Fadrix().Stop();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.Fadrix().Busy(); }, 10000));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // cycle, the mended handling of unreadable pictures, full-screen mode.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "app/EffectGallery.h"
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
 #include "app/Language.h"
@@ -114,6 +116,26 @@ class MainFormTest : public ::testing::Test {
   TErrorReporter FOldWarning, FOldError;
   QLocale FOldLocale;
 };
+
+// The listing goes by extension (every one the decoders know); what a
+// listed file holds decides how it is read, so a PNG named .jpg shows.
+TEST_F(MainFormTest, PicturesAreListedByExtensionAndReadByContent) {
+  TPictureFolder folder({"real.png"});
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(&buffer, "png"));
+  folder.AddBytes(QStringLiteral("named wrongly.jpg"), png);
+  folder.AddBytes(QStringLiteral("no known extension.dat"), png);
+  TMainForm form({folder.Path()});
+  EXPECT_EQ(form.FileNames(), (QStringList{QStringLiteral("named wrongly.jpg"), QStringLiteral("real.png")}));
+  for (int i = 0; i < 6; ++i) form.PrepareNextPicture();
+  EXPECT_TRUE(form.SkippedText().isEmpty()) << form.SkippedText().toStdString();
+  EXPECT_EQ(form.FileNames().size(), 2);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
 
 TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   TPictureFolder folder({"b.png", "A.bmp", "c.JPG"});
@@ -583,6 +605,68 @@ TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   EXPECT_EQ(d.Top, (screen.height() - 40) / 2);
   form.ShowFullScreen(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// The gallery picks through cbStyleChange, as a choice in cbStyle does.
+TEST_F(MainFormTest, GalleryClickSetsTheStyleAndTheList) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.Timer->stop();
+  form.btnStyleGallery->click();
+  TEffectGallery* gallery = form.EffectGallery();
+  ASSERT_NE(gallery, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery));
+  EXPECT_EQ(gallery->CurrentStyle(), 0);
+
+  QTest::mouseClick(gallery->Grid(), Qt::LeftButton, {}, gallery->CellRect(52).center());
+  EXPECT_EQ(form.Fadrix().Style(), 52);
+  EXPECT_EQ(form.cbStyle->currentIndex(), 51);
+  EXPECT_EQ(form.lblStyleNo->text(), QStringLiteral("[ #52 ]"));
+  EXPECT_EQ(form.cbStyle->toolTip(), QStringLiteral("Expand out from centre"));
+  EXPECT_TRUE(gallery->isVisible());
+
+  // A style chosen in the list is marked in the gallery.
+  form.cbStyle->setCurrentIndex(9);
+  form.cbStyleChange();
+  EXPECT_EQ(gallery->CurrentStyle(), 10);
+
+  QTest::mouseDClick(gallery->Grid(), Qt::LeftButton, {}, gallery->CellRect(7).center());
+  EXPECT_EQ(form.Fadrix().Style(), 7);
+  EXPECT_EQ(form.cbStyle->currentIndex(), 6);
+  EXPECT_FALSE(gallery->isVisible());
+  form.btnStyleGallery->click();  // the same window again
+  EXPECT_EQ(form.EffectGallery(), gallery);
+  EXPECT_TRUE(gallery->isVisible());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// Arrows step the paused transition by 1 %, Page Up and Down by 10 %; the
+// label beside the slider shows the percentage; the slider's own page step
+// for clicks stays the control's Step.
+TEST_F(MainFormTest, ScrubberKeysStepTheManualTransition) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.rbProgressManual->click();
+  ASSERT_TRUE(f.Busy());
+  form.tbProgress->setFocus();
+  struct Case {
+    Qt::Key key;
+    int progress;
+  } const steps[] = {{Qt::Key_Right, 1},    {Qt::Key_Right, 2},     {Qt::Key_PageUp, 12},
+                     {Qt::Key_PageUp, 22},  {Qt::Key_Left, 21},     {Qt::Key_PageDown, 11},
+                     {Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 0},  {Qt::Key_End, 100},
+                     {Qt::Key_PageUp, 100}, {Qt::Key_PageDown, 90}, {Qt::Key_Home, 0}};
+  for (const Case& c : steps) {
+    QTest::keyClick(form.tbProgress, c.key);
+    EXPECT_EQ(f.Progress(), c.progress) << "after key " << c.key;
+    EXPECT_EQ(form.lblProgressValue->text(), QStringLiteral("%1 %").arg(c.progress));
+  }
+  EXPECT_EQ(form.tbProgress->pageStep(), f.Step());
+  EXPECT_TRUE(f.Busy());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 // The keys, as the picture receives them: hold and resume, step forward and

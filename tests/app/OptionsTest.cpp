@@ -30,6 +30,7 @@ TEST(Options, GoodValuesAreRead) {
       {{"/a", "/b"}, with([](TOptions& o) { o.Path = "/a"; })},
       {{"--fullscreen", "--no-splash", "--reset-settings"},
        with([](TOptions& o) { o.FullScreen = o.NoSplash = o.ResetSettings = true; })},
+      {{"--no-animation"}, with([](TOptions& o) { o.NoAnimation = true; })},
       {{"--style", "52"}, with([](TOptions& o) {
          o.Style = 52;
          o.StyleOrder = TStyleOrder::soFixed;
@@ -88,6 +89,7 @@ TEST(Options, GoodValuesAreRead) {
     EXPECT_EQ(o.Delay, e.Delay);
     EXPECT_EQ(o.NoSplash, e.NoSplash);
     EXPECT_EQ(o.ResetSettings, e.ResetSettings);
+    EXPECT_EQ(o.NoAnimation, e.NoAnimation);
     EXPECT_EQ(o.Language, e.Language);
     EXPECT_EQ(o.FrameLog, e.FrameLog);
     EXPECT_EQ(o.Software, e.Software);
@@ -149,7 +151,7 @@ TEST(Options, ErrorAndHelpFollowTheLanguage) {
   EXPECT_EQ(bad.ErrorText(), QStringLiteral("DODave: --step 的值“30”无效:应为 1 到 25 之间的整数"));
   const QString chineseHelp = TCommandLine({}).HelpText();
   for (const char* option : {"--fullscreen", "--style", "--interval", "--step", "--delay", "--no-splash",
-                             "--reset-settings", "--language", "--help", "--version"}) {
+                             "--reset-settings", "--no-animation", "--language", "--help", "--version"}) {
     EXPECT_TRUE(englishHelp.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(chineseHelp.contains(QLatin1String(option))) << option;
   }

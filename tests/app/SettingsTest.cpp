@@ -74,6 +74,7 @@ class SettingsTest : public ::testing::Test {
     v.BgPicture = PicturePath();
     v.Color = RGB(0x12, 0x34, 0x56);
     v.FullScreenBlack = true;
+    v.PlayAnimations = false;
     v.FrameWidth = 4;
     v.FrameColor = RGB(0xAB, 0xCD, 0xEF);
     v.Language = TLanguageSetting::lsEnglish;
@@ -219,6 +220,7 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     EXPECT_NE(f.BgPicture().Graphic(), nullptr);
     EXPECT_EQ(f.Color(), RGB(0x12, 0x34, 0x56));
     EXPECT_TRUE(form.ckFullScreenBlack->isChecked());
+    EXPECT_FALSE(form.ckPlayAnimations->isChecked());
     EXPECT_EQ(f.FrameWidth(), 4);
     EXPECT_EQ(f.FrameColor(), RGB(0xAB, 0xCD, 0xEF));
     EXPECT_EQ(form.cbLanguage->currentIndex(), int(TLanguageSetting::lsEnglish));

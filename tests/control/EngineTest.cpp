@@ -540,6 +540,60 @@ TEST_F(ControlTest, SecondTransitionStartsFromLastFrameOrBackground) {
   }
 }
 
+// A frame put in place of the picture shown: on screen at once, the start of
+// the next transition; refused whenever the screen does not hold the
+// picture whole (during a transition, after one stopped or ended in
+// reverse, for a frame of another size, on an empty screen).
+TEST_F(ControlTest, ShowFrameReplacesThePictureShownWholeOnly) {
+  Control->SetThreaded(false);
+  Control->SetDelay(0);
+  Control->SetStep(50);
+  Control->SetColor(RGB(10, 20, 30));
+  TBitmap frame(6, 4), other(7, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) frame.SetPixel(x, y, 0x00112233);
+  EXPECT_FALSE(Control->ShowFrame(frame)) << "nothing shown yet";
+
+  SetPicture(6, 4, 0x00FF0000);
+  Control->Execute();
+  EXPECT_FALSE(Control->ShowFrame(other));
+  ASSERT_TRUE(Control->ShowFrame(frame));
+  EXPECT_EQ(Control->Media().Pixel(2, 2) & 0xFFFFFF, 0x112233u);
+  EXPECT_EQ(Window.Surface().Pixel(Control->DisplayRect().Left + 2, Control->DisplayRect().Top + 2) & 0xFFFFFF,
+            0x112233u)
+      << "painted at once";
+  TBitmap quiet(6, 4);
+  quiet.SetPixel(2, 2, 0x00445566);
+  ASSERT_TRUE(Control->ShowFrame(quiet, false));
+  EXPECT_EQ(Control->Media().Pixel(2, 2) & 0xFFFFFF, 0x445566u);
+  EXPECT_EQ(Window.Surface().Pixel(Control->DisplayRect().Left + 2, Control->DisplayRect().Top + 2) & 0xFFFFFF,
+            0x112233u)
+      << "left to the host";
+  ASSERT_TRUE(Control->ShowFrame(frame));
+
+  std::uint32_t start = 0;
+  bool refusedWhileBusy = false;
+  Control->OnStart = [&](TObject&, TBitmap&, TBitmap& screen) {
+    start = screen.Pixel(0, 0) & 0xFFFFFF;
+    refusedWhileBusy = !Control->ShowFrame(frame);
+  };
+  SetPicture(6, 4, 0x0000FF00);
+  Control->Execute();
+  EXPECT_EQ(start, 0x112233u) << "the transition starts from the frame on screen";
+  EXPECT_TRUE(refusedWhileBusy);
+
+  Control->SetReverse(true);  // ends on the old screen, not the picture
+  Control->Execute();
+  EXPECT_FALSE(Control->ShowFrame(frame));
+  Control->SetReverse(false);
+
+  Control->SetManual(true);  // stopped half-way
+  Control->Execute();
+  Control->SetProgress(50);
+  Control->Stop();
+  EXPECT_FALSE(Control->ShowFrame(frame));
+}
+
 // The renderer and the benchmarks compose through ComposeEffectFrame; the
 // control's own frames must be exactly that, for every style, with the
 // frame events in the hooks' places.

@@ -87,5 +87,75 @@ TEST(ComposeEffectFrame, WithoutHooksACustomFrameShowsTheOldScreen) {
   EXPECT_TRUE(test::BitmapsEqual(display, image, "custom-at-100"));
 }
 
+// A one-pass frame draws every pixel as the copy of the old screen and the
+// style's procedure do, whatever Display held before: a pixel it forgot shows
+// the noise, one drawn from the wrong surface the wrong picture. Odd, tiny
+// and portrait sizes reach the edge cases of the blocks (X = 0, X = W, W < 10).
+TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
+  const TPoint sizes[] = {{1, 1}, {2, 3}, {5, 3}, {9, 16}, {11, 7}, {67, 43}, {200, 120}, {64, 301}};
+  int checked = 0;
+  for (int style = 1; style <= EffectCount; ++style) {
+    const TFrameProc frame = EffectFrameProc(style);
+    if (!frame) continue;
+    ++checked;
+    for (const TPoint size : sizes) {
+      const int W = size.x, H = size.y;
+      TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
+      test::FillNoise(old, 3);
+      test::FillPattern(image);
+      // Every progress where X and Y are a few pixels, a spread elsewhere.
+      for (int p = 1; p <= 99; p += W * H <= 100 ? 1 : 7) {
+        SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+        const TPoint e = EffectExtents(W, H, p);
+        BitBlt(expected.Canvas().Handle(), 0, 0, W, H, old.Canvas().Handle(), 0, 0, SRCCOPY);
+        SetStretchBltMode(expected.Canvas().Handle(), COLORONCOLOR);
+        EffectTable[style].Proc(expected, image, W, H, e.x, e.y, p);
+        test::FillNoise(display, std::uint32_t(p + 100));
+        SetStretchBltMode(display.Canvas().Handle(), COLORONCOLOR);
+        frame(display, old, image, W, H, e.x, e.y, p);
+        ASSERT_TRUE(test::BitmapsEqual(display, expected, "one-pass"));
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A hook that draws before the effect sees the old screen, and what it draws
+// stays under the effect, so the frame is not composed in one pass; one that
+// says it draws nothing is not raised where the frame takes one pass.
+class TBeforeDrawer final : public TFrameHooks {
+ public:
+  explicit TBeforeDrawer(bool draws) : FDraws(draws) {}
+  void BeforeNewFrame(TBitmap&, TBitmap& Screen) override {
+    ++Raised;
+    Screen.SetPixel(Screen.Width() / 2, 0, kDrawn);
+  }
+  void CustomDraw(TBitmap&, TBitmap&) override {}
+  void AfterNewFrame(TBitmap&, TBitmap&) override {}
+  bool DrawsBeforeNewFrame() const override { return FDraws; }
+  int Raised = 0;
+
+ private:
+  bool FDraws;
+};
+
+TEST(ComposeEffectFrame, ABeforeHookThatDrawsKeepsTheCopy) {
+  const int W = 40, H = 10, style = 13, p = 20;  // the middle columns keep the old screen
+  ASSERT_NE(EffectFrameProc(style), nullptr);
+  TBitmap old(W, H), image(W, H), display(W, H);
+  test::FillSolid(old, kOld);
+  test::FillSolid(image, kNew);
+  for (bool draws : {true, false}) {
+    SCOPED_TRACE(draws);
+    test::FillSolid(display, 0);
+    TBeforeDrawer hooks(draws);
+    ComposeEffectFrame(display, old, image, style, p, &hooks);
+    EXPECT_EQ(hooks.Raised, draws ? 1 : 0);
+    EXPECT_EQ(display.Pixel(W / 2, 0) & 0xFFFFFF, draws ? kDrawn : kOld);
+    EXPECT_EQ(display.Pixel(W / 2, 1) & 0xFFFFFF, kOld);
+    EXPECT_EQ(display.Pixel(0, 0) & 0xFFFFFF, kNew);
+  }
+}
+
 }  // namespace
 }  // namespace fadrix

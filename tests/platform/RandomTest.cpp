@@ -43,5 +43,42 @@ TEST(Random, ConcurrentDrawsLoseNoStep) {
   EXPECT_EQ(RandSeed(), expected);
 }
 
+// A thread with its own seed draws the shared sequence's numbers from its own
+// start, while the shared seed takes only the other threads' draws; the
+// saver inside a private scope restores the private seed.
+TEST(Random, ThreadScopeKeepsTheSharedSequenceApart) {
+  SetRandSeed(5);
+  constexpr int kDraws = 20000;
+  std::uint32_t privateEnd = 0;
+  std::thread preview([&] {
+    TThreadRandom own(5);
+    for (int i = 0; i < kDraws; ++i) Random(1000);
+    {
+      TRandSeedSaver saver;
+      SetRandSeed(99);
+      Random(7);
+    }
+    privateEnd = RandSeed();
+  });
+  std::thread show([] {
+    for (int i = 0; i < kDraws; ++i) Random(1000);
+  });
+  preview.join();
+  show.join();
+  std::uint32_t expected = 5;
+  for (int i = 0; i < kDraws; ++i) expected = expected * 134775813u + 1u;
+  EXPECT_EQ(RandSeed(), expected) << "the shared seed saw a private draw";
+  EXPECT_EQ(privateEnd, expected) << "the private sequence is the generator's own, its saver restored";
+  {
+    TThreadRandom outer(1);
+    {
+      TThreadRandom inner(2);
+      Random(3);
+    }
+    EXPECT_EQ(RandSeed(), 1u) << "the outer scope is back";
+  }
+  EXPECT_EQ(RandSeed(), expected);
+}
+
 }  // namespace
 }  // namespace fadrix

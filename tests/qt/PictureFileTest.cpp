@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include "qt/PictureFile.h"
+#include "support/AnimatedGif.h"
 #include "support/TestSupport.h"
 
 namespace fadrix::qt {
@@ -204,6 +206,128 @@ TEST(PictureFiles, MessagesSayWhatIsWrong) {
     const QString error = ErrorOf(c.Path);
     EXPECT_TRUE(error.startsWith(c.Path + QStringLiteral(": "))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String(c.Says))) << c.Says << ": " << error.toStdString();
+  }
+}
+
+// The content decides, the name only where the content says nothing: each
+// file below carries another kind's extension and still shows its picture.
+TEST(PictureFiles, ContentDecidesTheKindNotTheName) {
+  QTemporaryDir dir;
+  QImage img(30, 20, QImage::Format_RGB32);
+  img.fill(qRgb(10, 200, 30));
+  auto encoded = [&](const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(img.save(&buffer, format)) << format;
+    return bytes;
+  };
+  const QByteArray wmf = ReadAll(PhotosDir() + QStringLiteral("/House.wmf"));
+  QByteArray standardWmf = wmf.mid(22);  // the same drawing without its placeable header
+  const QByteArray emf = ReadAll(PhotosDir() + QStringLiteral("/Kite.emf"));
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    int Width, Height;
+  } const cases[] = {
+      {"png named.jpg", encoded("png"), 30, 20},
+      {"jpeg named.png", encoded("jpeg"), 30, 20},
+      {"bmp named.gif", encoded("bmp"), 30, 20},
+      {"tiff named.jpeg", encoded("tiff"), 30, 20},
+      {"webp named.bmp", encoded("webp"), 30, 20},
+      {"placeable wmf named.bmp", wmf, 800, 560},
+      {"emf named.bmp", emf, 500, 700},
+      {"emf named.wmf", emf, 500, 700},
+      {"wmf named.emf", wmf, 800, 560},
+      {"svg named.png", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='25'/>", 40, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = dir.filePath(QLatin1String(c.Name));
+    WriteAll(path, c.Bytes);
+    std::unique_ptr<TPictureGraphic> g;
+    ASSERT_NO_THROW(g = LoadPicture(path)) << ErrorOf(path).toStdString();
+    EXPECT_EQ(g->Width(), c.Width);
+    EXPECT_EQ(g->Height(), c.Height);
+    if (c.Width == 30 && QByteArray(c.Name).startsWith("png")) {
+      EXPECT_EQ(g->Bitmap().Pixel(3, 3) & 0xFFFFFF, 0x0AC81Eu);
+    }
+  }
+  // A standard metafile header (no placeable key) is told by content too;
+  // libwmf then wants the bounds it cannot find, or draws it.
+  WriteAll(dir.filePath(QStringLiteral("standard.bmp")), standardWmf);
+  const QString error = ErrorOf(dir.filePath(QStringLiteral("standard.bmp")));
+  EXPECT_FALSE(error.contains(QLatin1String("BMP"))) << error.toStdString();
+}
+
+// The listing takes every format of Qt's installed plugins (HEIC and AVIF
+// among them where a plugin reads them), and the classic ones stay first.
+TEST(PictureFiles, EveryInstalledReaderIsListed) {
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    EXPECT_TRUE(PictureExtensions().contains(QString::fromLatin1(format).toLower())) << format.constData();
+  for (const char* format : {"heic", "heif", "avif"})
+    EXPECT_EQ(PictureExtensions().contains(QLatin1String(format)),
+              QImageReader::supportedImageFormats().contains(format))
+        << format;
+  EXPECT_EQ(PictureExtensions().size(), QSet<QString>(PictureExtensions().begin(), PictureExtensions().end()).size());
+}
+
+QByteArray Gif(int w, int h, const std::vector<test::TGifFrame>& frames, bool loop = true) {
+  const std::string bytes = test::AnimatedGif(w, h, frames, loop);
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// Frames come one at a time in their order with their delays, the first
+// again after the last while the file loops; a still picture has none.
+TEST(PictureAnimation, FramesComeInOrderWithTheirDelays) {
+  const QByteArray gif = Gif(5, 4, {{0xFF0000, 10}, {0x00FF00, 20}, {0x0000FF, 0}});
+  auto frames = OpenAnimationData(gif, QStringLiteral("png"));  // named otherwise: the content counts
+  ASSERT_TRUE(frames);
+  std::vector<std::pair<QRgb, int>> seen;
+  TAnimationFrame frame;
+  for (int i = 0; i < 7 && frames->Next(frame); ++i) {
+    EXPECT_EQ(frame.Image.size(), QSize(5, 4));
+    seen.emplace_back(frame.Image.pixel(2, 2) & 0xFFFFFF, frame.DelayMs);
+  }
+  const std::vector<std::pair<QRgb, int>> expected = {{0xFF0000, 100}, {0x00FF00, 200}, {0x0000FF, 100},
+                                                      {0xFF0000, 100}, {0x00FF00, 200}, {0x0000FF, 100},
+                                                      {0xFF0000, 100}};
+  EXPECT_EQ(seen, expected);
+  // The first picture the still decoder gives is the first frame.
+  EXPECT_EQ(DecodePicture(gif, QStringLiteral("gif"), QStringLiteral("a.gif")).pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+
+  struct Still {
+    const char* Name;
+    QByteArray Bytes;
+  } const stills[] = {
+      {"one frame", Gif(5, 4, {{0xFF0000, 10}})},
+      {"png", ReadAll(PhotosDir() + QStringLiteral("/Waves.png"))},
+      {"wmf", ReadAll(PhotosDir() + QStringLiteral("/House.wmf"))},
+      {"garbage", QByteArray(100, '\x33')},
+  };
+  for (const Still& c : stills) EXPECT_FALSE(OpenAnimationData(c.Bytes, QStringLiteral("gif"))) << c.Name;
+}
+
+// A file that does not loop plays once; a frame cut off ends the frames
+// without an error.
+TEST(PictureAnimation, PlaysOnceWithoutLoopAndStopsAtDamage) {
+  auto once = OpenAnimationData(Gif(3, 3, {{0xFF0000, 5}, {0x00FF00, 5}}, false), QStringLiteral("gif"));
+  ASSERT_TRUE(once);
+  TAnimationFrame frame;
+  int count = 0;
+  while (count < 10 && once->Next(frame)) ++count;
+  EXPECT_GE(count, 2);
+  EXPECT_LE(count, 4) << "at most one repeat where Qt counts the first play as a loop";
+
+  // Cut in its last frame: what can be read plays, whole frames only.
+  QByteArray cut = Gif(3, 3, {{0xFF0000, 5}, {0x00FF00, 5}, {0x0000FF, 5}});
+  cut.chop(12);
+  if (auto damaged = OpenAnimationData(cut, QStringLiteral("gif"))) {
+    for (count = 0; count < 20 && damaged->Next(frame); ++count) {
+      EXPECT_EQ(frame.Image.size(), QSize(3, 3));
+      const QRgb c = frame.Image.pixel(1, 1) & 0xFFFFFF;
+      EXPECT_TRUE(c == 0xFF0000 || c == 0x00FF00 || c == 0x0000FF) << std::hex << c;
+    }
   }
 }
 

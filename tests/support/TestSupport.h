@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -38,6 +39,17 @@ bool WritePng(const TBitmap& bmp, const std::string& path);
 inline std::string SizeName(const ::testing::TestParamInfo<TPoint>& info) {
   return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
 }
+
+// Runs `command` through the shell: its exit status (-1 when it did not exit
+// normally) and what it wrote to standard output.
+struct TCommandResult {
+  int Status;
+  std::string Out;
+};
+TCommandResult RunCommand(const std::string& command);
+
+// Width and height from a PNG file's header; (0, 0) when it has none.
+std::pair<int, int> PngSize(const std::string& path);
 
 ::testing::AssertionResult BitmapsEqual(const TBitmap& actual, const TBitmap& expected,
                                         const std::string& name);

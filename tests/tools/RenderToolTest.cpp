@@ -1,14 +1,15 @@
 // The frame renderer as other tools call it: exit codes, messages, files.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstring>
+#include <sstream>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TestSupport.h"
@@ -45,13 +46,8 @@ class RenderTool : public ::testing::Test {
   TRun Run(const std::string& args) {
     std::string err = (FDir / "stderr.txt").string();
     std::string cmd = std::string(FADRIX_BINARY_DIR) + "/tools/fadrix-render " + args + " 2>" + err;
-    TRun r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {-1, "", "popen failed"};
-    std::array<char, 4096> buf;
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.Out.append(buf.data(), n);
-    int status = pclose(p);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test::TCommandResult c = test::RunCommand(cmd);
+    TRun r{c.Status, c.Out, {}};
     std::ifstream e(err);
     r.Err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
     return r;
@@ -152,6 +148,88 @@ TEST_F(RenderTool, BatchRunsEveryJobAndNamesFailedLines) {
   EXPECT_TRUE(fs::exists(FDir / "a.png"));
   EXPECT_FALSE(fs::exists(FDir / "b.png"));
   EXPECT_TRUE(fs::exists(FDir / "c.png"));
+}
+
+// A 24-bit BMP as the renderer writes it: width, height and rows top down.
+struct TBmpPixels {
+  int W = 0, H = 0;
+  std::vector<std::uint8_t> Rows;  // 3 bytes a pixel, no padding
+  const std::uint8_t* At(int x, int y) const { return &Rows[(std::size_t(y) * W + x) * 3]; }
+};
+
+TBmpPixels ReadBmp(const std::string& path) {
+  const std::vector<std::uint8_t> b = test::ReadFileBytes(path);
+  auto u32 = [&](std::size_t i) { return std::uint32_t(b[i] | b[i + 1] << 8 | b[i + 2] << 16 | b[i + 3] << 24); };
+  TBmpPixels p;
+  if (b.size() < 54 || b[0] != 'B' || (b[28] | b[29] << 8) != 24) return p;
+  p.W = int(u32(18));
+  p.H = int(u32(22));
+  const std::size_t stride = (std::size_t(p.W) * 3 + 3) & ~std::size_t(3), offset = u32(10);
+  if (b.size() < offset + stride * p.H) return {};
+  for (int y = 0; y < p.H; ++y) {
+    const std::uint8_t* row = &b[offset + stride * std::size_t(p.H - 1 - y)];
+    p.Rows.insert(p.Rows.end(), row, row + std::size_t(p.W) * 3);
+  }
+  return p;
+}
+
+// Every cell of the sheet is the single frame of its style, pixel for pixel,
+// at the place the sheet names; the styles that draw random numbers or seed
+// from the picture agree too, given the same seed and handle.
+TEST_F(RenderTool, ContactSheetCellsAreTheSingleFrames) {
+  TBitmap same(36, 24);
+  test::FillNoise(same, 9);
+  const std::string old36 = (FDir / "old36.png").string(), sheet = (FDir / "sheet.bmp").string();
+  ASSERT_TRUE(test::WritePng(same, old36));
+  const std::string ends = " --old " + old36 + " --new " + New + " --seed 77 --handle 0x1234";
+  TRun r = Run("--contact-sheet " + sheet + " --progress 37 --cell 36x24 --styles 1-3,52,65,119,128,169,176" + ends);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  const TBmpPixels all = ReadBmp(sheet);
+  ASSERT_GT(all.W, 0);
+  std::istringstream cells(r.Out);
+  int style, x, y, w, h, count = 0;
+  while (cells >> style >> x >> y >> w >> h) {
+    ++count;
+    ASSERT_EQ(w, 36);
+    ASSERT_EQ(h, 24);
+    ASSERT_LE(x + w, all.W);
+    ASSERT_LE(y + h, all.H);
+    const std::string one = (FDir / ("s" + std::to_string(style) + ".bmp")).string();
+    ASSERT_EQ(Run("--style " + std::to_string(style) + " --progress 37 --out " + one + ends).Status, 0);
+    const TBmpPixels frame = ReadBmp(one);
+    ASSERT_EQ(frame.W, 36);
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+        ASSERT_EQ(std::memcmp(all.At(x + i, y + j), frame.At(i, j), 3), 0)
+            << "style " << style << " differs first at (" << i << ", " << j << ")";
+  }
+  EXPECT_EQ(count, 9);
+}
+
+TEST_F(RenderTool, ContactSheetArgumentsAreChecked) {
+  const std::string out = (FDir / "sheet.png").string();
+  for (const std::string args : {"", "--progress 5", "X --styles 5-2", "X --styles 1,,2", "X --styles 177",
+                                 "X --cell 100", "X --cell 4x4", "X --old a.png", "X --frobnicate 1"}) {
+    TRun r = Run("--contact-sheet " + args);
+    EXPECT_EQ(r.Status, 2) << args;
+    EXPECT_NE(r.Err.find("fadrix-render: "), std::string::npos) << args;
+  }
+  EXPECT_EQ(Run("--contact-sheet " + out + " --old " + (FDir / "missing.png").string() + " --new " + New).Status, 1);
+  EXPECT_FALSE(fs::exists(out));
+  // Without pictures it draws its own.
+  TRun r = Run("--contact-sheet " + out + " --styles 0,1,176 --cell 40x30 --columns 2");
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::istringstream cells(r.Out);
+  int style, x, y, w, h;
+  ASSERT_TRUE(cells >> style >> x >> y >> w >> h);
+  EXPECT_EQ(std::vector<int>({style, x, y, w, h}), std::vector<int>({0, 4, 4, 40, 30}));
+  ASSERT_TRUE(cells >> style >> x >> y >> w >> h);
+  EXPECT_EQ(std::vector<int>({style, x, y, w, h}), std::vector<int>({1, 48, 4, 40, 30}));
+  ASSERT_TRUE(cells >> style >> x >> y >> w >> h);
+  EXPECT_EQ(style, 176);
+  EXPECT_EQ(x, 4);
+  EXPECT_GT(y, 4 + 30) << "the second row begins below the first row's captions";
+  EXPECT_TRUE(fs::exists(out));
 }
 
 // A drawing with text needs Qt's fonts; one bad job in a batch is that job's

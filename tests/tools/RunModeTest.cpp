@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "render/Options.h"
@@ -45,15 +45,11 @@ class RunMode : public ::testing::Test {
     const fs::path err = Dir.parent_path() / (Dir.filename().string() + "-stderr.txt");
     const std::string cmd = "cd " + Dir.string() + " && " + before + FADRIX_BINARY_DIR +
                             "/tools/fadrix-render --run " + args + " 2>" + err.string();
-    Out.clear();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[1024];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) Out.append(buf, n);
-    const int status = pclose(p);
+    const test::TCommandResult r = test::RunCommand(cmd);
+    Out = r.Out;
     Err = Bytes(err);
     fs::remove(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r.Status;
   }
 
   // The names in the test folder besides the two pictures.
@@ -70,16 +66,6 @@ class RunMode : public ::testing::Test {
   static std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // Width and height from a PNG's header.
-  static std::pair<int, int> PngSize(const fs::path& path) {
-    const std::string b = Bytes(path);
-    if (b.size() < 24) return {0, 0};
-    auto be = [&](int at) {
-      return int((unsigned char)b[at]) << 24 | int((unsigned char)b[at + 1]) << 16 |
-             int((unsigned char)b[at + 2]) << 8 | int((unsigned char)b[at + 3]);
-    };
-    return {be(16), be(20)};
   }
 
   fs::path Dir;
@@ -108,7 +94,7 @@ TEST_F(RunMode, OutDirHoldsOneFileAFrameAndTheLastAsFinal) {
   for (int n = 1; n <= 3; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04d.png", n);
-    EXPECT_EQ(PngSize(frames / name), std::make_pair(50, 40)) << name;
+    EXPECT_EQ(test::PngSize((frames / name).string()), std::make_pair(50, 40)) << name;
   }
   EXPECT_FALSE(fs::exists(frames / "frame-0004.png"));
   EXPECT_EQ(Bytes(frames / "final.png"), Bytes(frames / "frame-0003.png"));

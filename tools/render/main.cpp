@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactSheet.h"
 #include "Export.h"
 #include "Frame.h"
 #include "Options.h"
@@ -25,6 +26,8 @@ const std::string kUsage =
     "                [--fit]\n"
     "                [--frame-width N] [--frame-color RRGGBB] [--color RRGGBB]\n"
     "                [--bg PICTURE] [--bg-mode none|tiled|stretched|centered]\n"
+    "  fadrix-render --contact-sheet OUT [--progress P] [--cell WxH] [--styles LIST]\n"
+    "                [--columns N] [--old OLD --new NEW] [--seed N] [--handle N]\n"
     "  fadrix-render --export OUT (--from FOLDER | --pictures A B ...)\n"
     "                [--style S | --styles in-order|random|S1,S2,...] [--step N]\n"
     "                [--fps F] [--hold SECONDS] [--size WxH] [--proportional]\n"
@@ -61,7 +64,14 @@ const std::string kUsage =
     ".mp4 and .webm). Effects go in order from 1 (default), at random, in turn\n"
     "from a list, or one --style throughout; --seed (default 0) seeds the random\n"
     "choices, so the same arguments give the same frames. A picture that cannot\n"
-    "be read is left out and named; the file appears only when it is complete.\n";
+    "be read is left out and named; the file appears only when it is complete.\n"
+    "\n"
+    "--contact-sheet writes one picture of a grid of styles at progress P (default\n"
+    "50), each cell W x H (default 160x120) captioned with its number and name.\n"
+    "LIST holds styles and ranges, as in 1-10,52,119 (default: all 176). OLD and\n"
+    "NEW are scaled to fill a cell (two pictures are drawn when none are given);\n"
+    "every cell is composed as the single-frame mode composes it, --seed and\n"
+    "--handle alike. Prints each cell's picture rectangle as STYLE X Y W H.\n";
 
 void List() {
   for (int s = 0; s <= fadrix::EffectCount; ++s) std::cout << s << '\t' << fadrix::EffectTable[s].Name << '\n';
@@ -95,6 +105,8 @@ int main(int argc, char** argv) {
       List();
       return 0;
     }
+    if (args[0] == "--contact-sheet")
+      return RenderContactSheet(ParseSheetJob({args.begin() + 1, args.end()}));
     if (args[0] == "--export") return RunExport(ParseExportJob({args.begin() + 1, args.end()}));
     if (args[0] == "--run") return RunTransition(ParseRunJob({args.begin() + 1, args.end()}));
     if (args[0] == "--batch") {
