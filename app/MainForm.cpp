@@ -45,6 +45,7 @@
 #include "app/ErrorReport.h"
 #include "app/ExportDialog.h"
 #include "app/FadrixWindow.h"
+#include "app/PicturePreparer.h"
 #include "app/Installation.h"
 #include "app/Keys.h"
 #include "app/Overlay.h"
@@ -126,10 +127,21 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   setAcceptDrops(true);
   setFont(FormFont(14));
   InstallPictureLoader();
-  FShow = std::make_unique<TSlideShow>(PictureNameFilters(), [this](const QString& path) {
-    Fadrix().Picture().LoadFromFile(path.toStdString());
-    FLoadedPath = path;
-  });
+  FPreparer = std::make_unique<TPicturePreparer>();
+  FShow = std::make_unique<TSlideShow>(
+      PictureNameFilters(), [this](const QString& path, const QByteArray& rawPath, std::uint64_t ticket) {
+        FPreparingPath = path;
+        FPreparer->Prepare(ticket, rawPath, DecodeTarget());
+      });
+  FPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
+    Guarded([&] {
+      if (prepared.Graphic && prepared.Ticket == FShow->LoadingTicket()) {
+        Fadrix().Picture().SetGraphic(std::move(prepared.Graphic));
+        FLoadedPath = FPreparingPath;
+      }
+      FShow->Loaded(prepared.Ticket, prepared.Error, prepared.TryLater);
+    });
+  };
   Timer = &FShow->Timer();
   FAwake = std::make_unique<TScreenAwake>();
   BuildLayout();
@@ -409,6 +421,9 @@ void TMainForm::BindShow() {
     FPendingWarning.reset();  // about the folder shown before
   };
   show.OnNext = [this] { FStatus->ShowNext(FShow->NextName()); };
+  show.OnReady = [this] {
+    if (std::exchange(FWaitingForNext, false)) StartPrepared();
+  };
   show.OnGrow = [this] {
     FStatus->ShowCount(FShow->FileNames().size());
     FStatus->ShowAside(tr("正在列出子文件夹…"));
@@ -486,6 +501,13 @@ void TMainForm::ShowNextPicture() {
 }
 
 void TMainForm::StartPrepared() {
+  if (!FShow->NextReady()) {
+    // It starts when it comes; the window stays responsive meanwhile.
+    FWaitingForNext = true;
+    FStatus->ShowNote(tr("正在准备下一张图片:%1").arg(NextName()));
+    return;
+  }
+  FWaitingForNext = false;
   FShow->Advance();
   FStatus->ShowCurrent(CurrentName());
   if (!FInfoText.isEmpty() && FOverlay->Shown() == FInfoText) ShowInfo();
@@ -493,8 +515,18 @@ void TMainForm::StartPrepared() {
 }
 
 void TMainForm::UpdateTimer() {
-  FShow->UpdateTimer(Fadrix().Busy() || FExporting, rbProgressAuto->isChecked() && !FPaused);
+  FShow->UpdateTimer(Fadrix().Busy() || FExporting || FWaitingForNext, rbProgressAuto->isChecked() && !FPaused);
   UpdateAwake();
+}
+
+QSize TMainForm::DecodeTarget() const {
+  // Only a picture kept in proportion is sure to need no more than fits the
+  // screen: stretched alone, one side may need more, and at natural size
+  // every pixel shows.
+  if (!Fadrix().Proportional()) return {};
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  return screen->geometry().size() * screen->devicePixelRatio();
 }
 
 void TMainForm::UpdateAwake() {

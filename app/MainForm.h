@@ -9,6 +9,11 @@
 // loads the picture after it, OnStop switches it on again, so the display
 // interval runs from the end of one transition to the start of the next.
 //
+// Pictures are decoded by the helper program on a worker thread while the
+// transition runs; when the display interval ends before the next one is
+// ready, the status bar says the show waits for it, and it starts when it
+// comes.
+//
 // A picture that cannot be loaded is named in the status bar with the reason
 // and left out of the show for the rest of the run; the picture count follows.
 // The show goes on with the others and stops (with the folder warning) only
@@ -72,6 +77,7 @@ class TAnimationPlayer;
 class TEffectGallery;
 struct TExportOutcome;
 class TFadrixWindow;
+class TPicturePreparer;
 class TOverlay;
 struct TPanZoomPath;
 class TScreenAwake;
@@ -187,6 +193,8 @@ class TMainForm : public QMainWindow {
   const QString& CurrentName() const;
   const QString& NextName() const;
   QString StatusText(int panel) const;
+  // A transition is due but its picture is still being decoded.
+  bool WaitingForNext() const { return FWaitingForNext; }
   // The report of pictures left out of the show (empty when none).
   QString SkippedText() const;
   QString PausedText() const;
@@ -284,6 +292,9 @@ class TMainForm : public QMainWindow {
   void ApplyProgressMode();
   // The folder warning held back while a transition ran.
   void ShowPendingWarning();
+  // The size a picture is decoded to fit within: the screen's pixels where
+  // the placement shrinks larger pictures, else none (native size).
+  QSize DecodeTarget() const;
   // The prepared picture becomes the one shown and its transition starts.
   void StartPrepared();
   // A key step: as a tick, but with the effect left as selected.
@@ -302,7 +313,10 @@ class TMainForm : public QMainWindow {
   // screen.
   void UpdateAwake();
 
+  std::unique_ptr<TPicturePreparer> FPreparer;  // before the show, which it serves
   std::unique_ptr<TSlideShow> FShow;
+  bool FWaitingForNext = false;  // a tick came before the next picture was ready
+  QString FPreparingPath;  // the file the preparer decodes
   // The frames of the picture held on screen, between transitions in
   // automatic mode.
   std::unique_ptr<TAnimationPlayer> FAnimation;

@@ -1,6 +1,9 @@
 #include "app/SlideShow.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <exception>
 #include <thread>
@@ -8,18 +11,57 @@
 #include <utility>
 
 #include "app/PictureDate.h"
+#include "decode/SafeFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
 
+namespace {
+
+// A file's size and modification time (nanoseconds); -1 when it cannot be
+// read. Only looked up, never opened.
+std::pair<long long, long long> StampOf(const QString& path) {
+  struct stat st {};
+  if (stat(QFile::encodeName(path).constData(), &st) != 0) return {-1, -1};
+  return {static_cast<long long>(st.st_size),
+          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
 TSlideShow::TSlideShow(QStringList nameFilters, TLoader loader)
+    : TSlideShow(std::move(nameFilters),
+                 TAsyncLoader([this, loader = std::move(loader)](const QString& path, const QByteArray&,
+                                                                 std::uint64_t ticket) {
+                   QString error;
+                   try {
+                     loader(path);
+                   } catch (const std::exception& e) {
+                     error = QString::fromUtf8(e.what());
+                     if (error.isEmpty()) error = QStringLiteral("unknown error");
+                   }
+                   Loaded(ticket, error);
+                 })) {}
+
+TSlideShow::TSlideShow(QStringList nameFilters, TAsyncLoader loader)
     : FNameFilters(std::move(nameFilters)), FLoader(std::move(loader)) {
   FTimer.setInterval(1000);
   FTimer.setTimerType(Qt::PreciseTimer);
 }
 
 QString TSlideShow::PathOf(const QString& name) const { return FFolder + QLatin1Char('/') + name; }
+
+QByteArray TSlideShow::RawPathOf(const QString& name) const {
+  if (const auto raw = FRawNames.constFind(name); raw != FRawNames.cend())
+    return decode::JoinPath(QFile::encodeName(FFolder), *raw);
+  return QFile::encodeName(PathOf(name));
+}
+
+bool TSlideShow::StillUnreadable(const QString& path) const {
+  const auto failed = FUnreadable.constFind(path);
+  return failed != FUnreadable.cend() && *failed == StampOf(path);
+}
 
 namespace {
 
@@ -38,6 +80,10 @@ QString WithoutSeparator(const QString& folder) {
 }  // namespace
 
 void TSlideShow::OpenFolder(const QString& NewFolder, const QString& firstName) {
+  if (NewFolder == FFolder && !FIncludeSubfolders && !FWalk) {
+    Relist(NewFolder, firstName);
+    return;
+  }
   if (NewFolder == FFolder) {
     if (!firstName.isEmpty() && FFileNames.contains(firstName)) {
       FFirstName = firstName;
@@ -66,17 +112,70 @@ void TSlideShow::Open(const QString& NewFolder, const QString& firstName, bool a
     FWalkFirstName = firstName;
     return;
   }
-  // Hidden files and anything but plain files stay out; letter case is
-  // ignored in the patterns and in the order.
-  QStringList names =
-      dir.entryList(FNameFilters, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  names.removeIf([&](const QString& name) { return FUnreadable.contains(dir.filePath(name)); });
+  QHash<QString, QByteArray> rawNames;
+  QStringList names = ListPictures(NewFolder, rawNames);
   if (names.isEmpty()) {
     DoEmpty(NewFolder);
     return;
   }
   FWalk.reset();  // a listing under way ends here
+  FRawNames = std::move(rawNames);
   TakeListing(NewFolder, std::move(names), firstName);
+}
+
+QStringList TSlideShow::ListPictures(const QString& NewFolder, QHash<QString, QByteArray>& rawNames) {
+  QSet<QString> extensions;
+  for (const QString& pattern : std::as_const(FNameFilters))
+    extensions.insert(pattern.mid(pattern.lastIndexOf(QLatin1Char('.')) + 1).toLower());
+  const QByteArray rawFolder = QFile::encodeName(WithoutSeparator(NewFolder));
+  std::vector<decode::TFolderEntry> entries;
+  try {
+    entries = decode::ListFolder(rawFolder, QStringList(extensions.cbegin(), extensions.cend()));
+  } catch (const decode::EFileError& e) {
+    throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": %2.")
+                           .arg(NewFolder, QString::fromUtf8(e.what()))
+                           .toStdString());
+  }
+  // Every name, also one that is not UTF-8 (opened by its bytes); hidden
+  // files, anything but plain files and the files that failed (until they
+  // change) stay out.
+  QStringList names;
+  const QString root = WithoutSeparator(NewFolder) + QLatin1Char('/');
+  for (const decode::TFolderEntry& entry : entries) {
+    if (StillUnreadable(root + entry.DisplayName)) continue;
+    if (rawNames.contains(entry.DisplayName)) continue;  // two undecodable names that read the same
+    names << entry.DisplayName;
+    rawNames.insert(entry.DisplayName, entry.RawName);
+  }
+  SortLikeListing(names);
+  return names;
+}
+
+void TSlideShow::Relist(const QString& NewFolder, const QString& firstName) {
+  QDir dir(NewFolder);
+  if (!dir.exists())
+    throw EFadrixError(QStringLiteral("Cannot open the folder \"%1\": it does not exist.").arg(NewFolder).toStdString());
+  QHash<QString, QByteArray> rawNames;
+  QStringList names = ListPictures(NewFolder, rawNames);
+  if (names.isEmpty()) {
+    DoEmpty(NewFolder);
+    return;
+  }
+  // The show carries on with what is still there.
+  if (names != FFileNames) {
+    for (const QString& name : std::as_const(FFileNames))
+      if (!names.contains(name)) ForgetName(name);
+    FFileNames = std::move(names);
+    FRawNames = std::move(rawNames);
+    if (FOrder == TPictureOrder::poByDate) SortByDate();
+    DoOpen(NewFolder);
+  }
+  if (!firstName.isEmpty() && FFileNames.contains(firstName)) {
+    FFirstName = firstName;
+    PrepareNextPicture();
+  } else if (!FFileNames.contains(FNextName)) {
+    PrepareNextPicture();
+  }
 }
 
 void TSlideShow::TakeListing(const QString& NewFolder, QStringList names, const QString& firstName) {
@@ -118,7 +217,7 @@ void TSlideShow::StartWalk(const QString& NewFolder) {
 void TSlideShow::WalkBatch(quint64 walk, QStringList names) {
   if (walk != FWalkNumber || !FWalk) return;
   const QString root = WithoutSeparator(FWalkFolder) + QLatin1Char('/');
-  names.removeIf([&](const QString& name) { return FUnreadable.contains(root + name); });
+  names.removeIf([&](const QString& name) { return StillUnreadable(root + name); });
   if (names.isEmpty()) return;
   if (!FWalkOpened) {
     FWalkOpened = true;
@@ -279,26 +378,63 @@ void TSlideShow::ForgetName(const QString& name) {
 }
 
 bool TSlideShow::TryLoad(int index) {
+  const QString& name = FFileNames[index];
+  FLoadingTicket = ++FTicket;
+  FSyncOutcome.reset();
+  FInLoad = true;
+  FLoader(PathOf(name), RawPathOf(name), FLoadingTicket);
+  FInLoad = false;
+  if (!FSyncOutcome || FSyncOutcome->isEmpty()) return true;  // done, or under way
+  Skip(index, *FSyncOutcome);
+  return false;
+}
+
+void TSlideShow::Skip(int index, const QString& reason) {
   const QString name = FFileNames[index];
   const QString path = PathOf(name);
-  try {
-    FLoader(path);
-    return true;
-  } catch (const std::exception& e) {
-    QString reason = QString::fromUtf8(e.what());
-    if (reason.startsWith(path + QStringLiteral(": "))) reason = reason.mid(path.size() + 2);
-    FUnreadable.insert(path);
-    FFileNames.removeAt(index);
-    ForgetName(name);
-    DoSkip(name, reason);
-    return false;
+  QString why = reason;
+  if (why.startsWith(path + QStringLiteral(": "))) why = why.mid(path.size() + 2);
+  FUnreadable.insert(path, StampOf(path));
+  FFileNames.removeAt(index);
+  FRawNames.remove(name);
+  ForgetName(name);
+  DoSkip(name, why);
+}
+
+void TSlideShow::Loaded(std::uint64_t ticket, const QString& error, bool tryLater) {
+  if (ticket == 0 || ticket != FLoadingTicket) return;
+  FLoadingTicket = 0;
+  if (FInLoad) {
+    FSyncOutcome = error;
+    return;
   }
+  if (error.isEmpty()) {
+    DoReady();
+    return;
+  }
+  if (tryLater) {
+    // Still being written: it stays in the show, and another (or it again)
+    // is drawn a moment later.
+    const std::uint64_t waiting = FLoadingTicket = ++FTicket;
+    QTimer::singleShot(500, &FTimer, [this, waiting] {
+      if (FLoadingTicket != waiting) return;
+      FLoadingTicket = 0;
+      DrawNext(false);
+    });
+    return;
+  }
+  if (const int i = int(FFileNames.indexOf(FNextName)); i >= 0) Skip(i, error);
+  DrawNext(true);
 }
 
 void TSlideShow::PrepareNextPicture() {
+  FLoadingTicket = 0;  // whatever is under way is no longer wanted
+  DrawNext(false);
+}
+
+void TSlideShow::DrawNext(bool skipped) {
   FNextName.clear();
   FStepBack = false;
-  bool skipped = false;
   while (!FFileNames.isEmpty()) {
     const int i = DrawIndex();
     if (TryLoad(i)) {
@@ -376,6 +512,9 @@ void TSlideShow::DoOpen(const QString& shownAs) {
 }
 void TSlideShow::DoNext() {
   if (OnNext) OnNext();
+}
+void TSlideShow::DoReady() {
+  if (OnReady) OnReady();
 }
 void TSlideShow::DoSkip(const QString& name, const QString& reason) {
   if (OnSkip) OnSkip(name, reason);

@@ -4,11 +4,13 @@
 // regard to case, without path), the picture being shown (`CurrentName`) and
 // the one already loaded for the next transition (`NextName`, empty when
 // none). Invariant: NextName is empty or one of FileNames; a name whose file
-// failed to load is in neither, and stays out of every listing for the rest
-// of the run, whichever folder it is listed from again.
+// failed to load is in neither, and stays out of every listing until its
+// file changes (size or modification time).
 //
 // The show does not draw: it hands each path to its loader, which puts the
-// picture where the display takes it from and raises on failure. It owns the
+// picture where the display takes it from. A loader may work in the
+// background: the show then chooses the next picture at once and learns the
+// outcome later through Loaded(); NextReady() says whether it came. It owns the
 // display-interval timer and the rule for when that runs; who drives the
 // show connects to the timer's tick. Its events tell the window what to show.
 //
@@ -19,13 +21,17 @@
 // Everything runs on the interface thread.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -48,14 +54,21 @@ class TSlideShow {
   // message possibly starting with "path: ".
   using TLoader = std::function<void(const QString& path)>;
 
+  // Starts loading the picture at `path` (`rawPath`: its bytes) in the
+  // background; its outcome is handed to Loaded() with the same ticket.
+  using TAsyncLoader = std::function<void(const QString& path, const QByteArray& rawPath, std::uint64_t ticket)>;
+
   // `nameFilters`: the patterns of the picture files listed ("*.png", ...).
   TSlideShow(QStringList nameFilters, TLoader loader);
+  TSlideShow(QStringList nameFilters, TAsyncLoader loader);
   virtual ~TSlideShow();
   TSlideShow(const TSlideShow&) = delete;
   TSlideShow& operator=(const TSlideShow&) = delete;
 
   // Makes NewFolder the show's folder and prepares its next picture. The same
-  // folder text as now does nothing. A folder whose listing holds no picture
+  // folder text as now lists it again (without subfolders): a new listing
+  // replaces the old one, keeping the picture shown and the next one while
+  // they are still there; an unchanged one changes nothing. A folder whose listing holds no picture
   // raises OnEmpty and changes nothing. Raises EFadrixError when the folder
   // does not exist or cannot be read. `firstName`, when the folder lists it,
   // is the picture prepared first; with the same folder as now it becomes
@@ -80,6 +93,15 @@ class TSlideShow {
   // The prepared picture becomes the one shown. False, changing nothing,
   // when the show holds no picture.
   bool Advance();
+  // The background loader's outcome: `error` empty when the picture is in
+  // place. `tryLater`: the file is still changing; another is drawn a moment
+  // later and it stays in the show. Outcomes of superseded requests are
+  // ignored.
+  void Loaded(std::uint64_t ticket, const QString& error, bool tryLater = false);
+  // The picture chosen as NextName is in place.
+  bool NextReady() const { return !FNextName.isEmpty() && FLoadingTicket == 0; }
+  // The background request under way, 0 when none.
+  std::uint64_t LoadingTicket() const { return FLoadingTicket; }
 
   // How the next picture is chosen; takes effect with the next one prepared.
   TPictureOrder Order() const { return FOrder; }
@@ -119,6 +141,8 @@ class TSlideShow {
   std::function<void(const QString& shownAs)> OnOpen;
   // NextName was chosen anew (possibly empty).
   std::function<void()> OnNext;
+  // The picture chosen as NextName came from a background loader.
+  std::function<void()> OnReady;
   // A picture was left out because it failed to load; FileNames no longer
   // holds it. `reason` is the loader's message without the path.
   std::function<void(const QString& name, const QString& reason)> OnSkip;
@@ -133,6 +157,7 @@ class TSlideShow {
  protected:
   virtual void DoOpen(const QString& shownAs);
   virtual void DoNext();
+  virtual void DoReady();
   virtual void DoSkip(const QString& name, const QString& reason);
   virtual void DoEmpty(const QString& folder);
   virtual void DoGrow();
@@ -145,8 +170,19 @@ class TSlideShow {
   int RandomIndex() const;
   int ShuffledIndex();
   int FollowingIndex() const;
-  // Loads FileNames[index]; on failure leaves it out and says why.
+  // Loads FileNames[index] (or starts to); on failure leaves it out and says
+  // why.
   bool TryLoad(int index);
+  // Leaves FileNames[index] out and says why.
+  void Skip(int index, const QString& reason);
+  // PrepareNextPicture; `skipped`: one was left out just before.
+  void DrawNext(bool skipped);
+  QByteArray RawPathOf(const QString& name) const;
+  // A path that failed and whose file has not changed since.
+  bool StillUnreadable(const QString& path) const;
+  // The show's folder listed again.
+  void Relist(const QString& NewFolder, const QString& firstName);
+  QStringList ListPictures(const QString& NewFolder, QHash<QString, QByteArray>& rawNames);
   // Loads `name` as the next picture; false (it is left out) when it fails.
   bool PrepareName(const QString& name);
   void ForgetName(const QString& name);
@@ -169,14 +205,23 @@ class TSlideShow {
   void WalkDone(quint64 walk, const TWalkResult& result);
 
   QStringList FNameFilters;
-  TLoader FLoader;
+  TAsyncLoader FLoader;
   QTimer FTimer;
   QStringList FFileNames;
   QString FFolder;
   QString FCurrentName;
   QString FNextName;
-  QSet<QString> FUnreadable;  // full paths that failed to load in this run
-  QString FFirstName;         // drawn before any other, once
+  // Full paths that failed to load, with their files' size and modification
+  // time then: left out while these stay the same.
+  QHash<QString, std::pair<long long, long long>> FUnreadable;
+  QHash<QString, QByteArray> FRawNames;  // display name -> the name's bytes
+  QString FFirstName;                    // drawn before any other, once
+  std::uint64_t FTicket = 0;             // the last request
+  std::uint64_t FLoadingTicket = 0;      // the request under way, 0 when none
+  // Set while a load is started: an outcome arriving within it is taken by
+  // the one who started it.
+  bool FInLoad = false;
+  std::optional<QString> FSyncOutcome;
   TPictureOrder FOrder = TPictureOrder::poRandom;
   QStringList FHistory;
   bool FStepBack = false;  // the next Advance goes back in the history

@@ -19,17 +19,24 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DFADRIX_BUILD_FUZZERS=ON -DFADRIX_SANITIZE=address,undefined \
   -DFADRIX_BUILD_TESTS=OFF -DFADRIX_BUILD_BENCH=OFF -DFADRIX_BUILD_TOOLS=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fadrix_decode_fuzzer
-mkdir -p build/fuzz/findings build/fuzz/corpus/decode
+cmake --build build/fuzz -j "$jobs" --target fadrix_decode_fuzzer fadrix_effects_fuzzer
+mkdir -p build/fuzz/findings build/fuzz/corpus/decode build/fuzz/corpus/effects
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Slow or memory-hungry inputs are the helper's deadline and limits to
+
+# run NAME ASAN_OPTIONS LIBFUZZER-OPTIONS...
+run() {
+  local name=$1 asan=$2; shift 2
+  local fuzzer=build/fuzz/tests/fuzz/fadrix_${name}_fuzzer
+  ASAN_OPTIONS=$asan "$fuzzer" "build/fuzz/corpus/$name" "tests/fuzz/$name" -max_total_time="$seconds" "$@" \
+    -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1
+  if [ "$keep" = 1 ]; then
+    ASAN_OPTIONS=$asan "$fuzzer" -merge=1 "tests/fuzz/$name" "build/fuzz/corpus/$name" "$@"
+  fi
+}
+
+# Slow or memory-hungry pictures are the helper's deadline and limits to
 # handle; here they count only when far beyond them.
-fuzzer=build/fuzz/tests/fuzz/fadrix_decode_fuzzer
-limits=(-timeout=30 -rss_limit_mb=4096 -max_len=65536)
-"$fuzzer" build/fuzz/corpus/decode tests/fuzz/decode -max_total_time="$seconds" "${limits[@]}" \
-  -artifact_prefix=build/fuzz/findings/decode- -print_final_stats=1
-if [ "$keep" = 1 ]; then
-  "$fuzzer" -merge=1 tests/fuzz/decode build/fuzz/corpus/decode "${limits[@]}"
-fi
+run decode detect_leaks=0:allocator_may_return_null=1 -timeout=30 -rss_limit_mb=4096 -max_len=65536
+# Wide red zones round the bitmaps: a stray write lands in them.
+run effects detect_leaks=1:redzone=512 -timeout=30 -rss_limit_mb=4096 -max_len=256

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: a plain build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and a ThreadSanitizer
-# build of the headless core and its tests. Headless: Qt's offscreen platform.
+# build of the headless core and its tests, then a minute of each fuzz target
+# (a finding fails the run). Headless: Qt's offscreen platform.
 # Every suite runs even when an earlier one fails; the failures are listed at
 # the end and the exit status is non-zero if there was any.
 set -uo pipefail
@@ -41,6 +42,8 @@ run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DFADRIX_SANITIZE=address,undefined -DFADRIX_BUILD_BENCH=OFF
 run_suite build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFADRIX_SANITIZE=thread \
   -DFADRIX_BUILD_APP=OFF -DFADRIX_BUILD_TOOLS=OFF -DFADRIX_BUILD_BENCH=OFF
+echo "=== fuzzing"
+./scripts/fuzz.sh 60 || failures+=("fuzzing: a finding, or the fuzz build failed (see build/fuzz/findings/)")
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo

@@ -176,6 +176,10 @@
         <translation>Settings that could not be used were ignored: %1</translation>
     </message>
     <message>
+        <source>正在准备下一张图片:%1</source>
+        <translation>Waiting for the next picture to be ready: %1</translation>
+    </message>
+    <message>
         <source>[ %1 秒 ]</source>
         <translation>[ %1 Seconds ]</translation>
     </message>

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include "app/FadrixWindow.h"
 #include "app/MainForm.h"
 #include "app/Options.h"
+#include "app/SlideShow.h"
 #include "control/Fadrix.h"
 #include "support/AnimatedGif.h"
 
@@ -131,8 +134,16 @@ class AnimationFormTest : public ::testing::Test {
     options.Step = 25;
     options.Delay = 5;
     options.IntervalMs = 60000;
+    // Files written moments ago would wait to be sure they are complete.
+    for (const QString& name : QDir(FDir.path()).entryList(QDir::Files)) {
+      QFile f(FDir.filePath(name));
+      if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    }
     auto form = std::make_unique<TMainForm>(options, nullptr);
     form->ckThreaded->setChecked(false);
+    // The first picture is decoded in the background.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->SlideShow().NextReady() || form->FileNames().isEmpty(); }, 20000));
     return form;
   }
 

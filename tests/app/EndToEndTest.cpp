@@ -4,6 +4,7 @@
 // import or xdotool is missing.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,6 +104,12 @@ TEST_F(EndToEnd, ShowFullScreenAndBackWithDamagedFilesAround) {
     QFile f(dir.filePath(QLatin1String(name)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(name).repeated(20));
+  }
+  // Files written moments ago would wait to be sure they are complete.
+  for (const QString& name : QDir(dir.path()).entryList(QDir::Files)) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
   }
   StartShow(dir.path());
   QString window;

@@ -6,7 +6,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -56,11 +58,20 @@ class TPictureFolder {
     const QString ext = QFileInfo(name).suffix().toLower();
     ASSERT_TRUE(img.save(Path(name), ext == QLatin1String("jpg") ? "jpeg" : ext.toLatin1().constData()))
         << name.toStdString();
+    Backdate(name);
   }
   void AddBytes(const QString& name, const QByteArray& bytes) {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+    f.close();
+    Backdate(name);
+  }
+  // Files changed moments ago are taken for still being written.
+  void Backdate(const QString& name) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
   }
   QString Path(const QString& name = {}) const { return name.isEmpty() ? FDir.path() : FDir.filePath(name); }
 
@@ -84,9 +95,21 @@ class MainFormTest : public ::testing::Test {
     SetErrorReporter(FOldError);
   }
 
-  // Runs the event loop until the control is idle again.
+  // Runs the event loop until the control is idle again and no transition
+  // waits for its picture.
   static bool WaitIdle(TMainForm& form, int ms = 10000) {
-    return QTest::qWaitFor([&] { return !form.Fadrix().Busy(); }, ms);
+    return QTest::qWaitFor([&] { return !form.Fadrix().Busy() && !form.WaitingForNext(); }, ms);
+  }
+
+  // Runs the event loop until the next picture is decoded (or none is left).
+  static bool WaitPrepared(TMainForm& form, int ms = 20000) {
+    return QTest::qWaitFor([&] { return form.SlideShow().NextReady() || form.FileNames().isEmpty(); }, ms);
+  }
+  // A tick of the timer once the next picture is ready, as the show's own
+  // waiting would give.
+  static void ShowNext(TMainForm& form) {
+    ASSERT_TRUE(WaitPrepared(form));
+    form.ShowNextPicture();
   }
 
   QStringList Warnings, Errors;
@@ -121,6 +144,7 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   folder.AddBytes(QStringLiteral("notes.txt"), "not a picture");
   folder.AddBytes(QStringLiteral(".hidden.png"), "hidden files stay out");
   TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
   TFadrix& f = form.Fadrix();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("相册特效"));
   EXPECT_EQ(f.Color(), clYellow);
@@ -342,22 +366,22 @@ TEST_F(MainFormTest, InOrderChoiceWrapsAndFixedKeepsTheStyle) {
   form.edtProgressStep->setValue(25);
   form.edtProgressDelay->setValue(5);
   // No selection at start: the first tick gives style 1.
-  form.ShowNextPicture();
+  ShowNext(form);
   EXPECT_EQ(f.Style(), 1);
   EXPECT_EQ(form.StatusText(0), QStringLiteral("Showing: a.png"));
   form.cbStyle->setCurrentIndex(175);
   form.cbStyleChange();
   EXPECT_EQ(f.Style(), 176);
-  form.ShowNextPicture();
+  ShowNext(form);
   EXPECT_EQ(f.Style(), 1);
 
   form.rgStyleControlItems->button(2)->setChecked(true);
-  form.ShowNextPicture();
+  ShowNext(form);
   EXPECT_EQ(f.Style(), 1);
   form.rgStyleControlItems->button(1)->setChecked(true);
   QSet<int> styles;
   for (int i = 0; i < 20; ++i) {
-    form.ShowNextPicture();
+    ShowNext(form);
     styles.insert(f.Style());
   }
   EXPECT_GT(styles.size(), 5);
@@ -409,6 +433,7 @@ TEST_F(MainFormTest, TimerCountsFromTheEndOfEachTransition) {
 TEST_F(MainFormTest, ManualModePausesFollowsTheSliderAndResumes) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
   TFadrix& f = form.Fadrix();
   form.Timer->stop();
   ASSERT_FALSE(f.Busy());
@@ -485,7 +510,7 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   bad.AddBytes(QStringLiteral("one.png"), "x");
   bad.AddBytes(QStringLiteral("two.gif"), "y");
   form.OpenFolder(bad.Path());
-  EXPECT_TRUE(form.FileNames().isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.FileNames().isEmpty(); }, 20000));
   ASSERT_EQ(Warnings.size(), 1);
   EXPECT_TRUE(Warnings[0].startsWith(bad.Path()));
   EXPECT_EQ(form.NextName(), QString());
@@ -507,6 +532,7 @@ TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
   for (int i = 0; i < 100 && form.FileNames().size() > 2; ++i) {
     const_cast<QString&>(form.CurrentName()) = form.NextName();
     form.PrepareNextPicture();
+    ASSERT_TRUE(WaitPrepared(form));
     ASSERT_EQ(form.StatusText(2), QString::number(form.FileNames().size()) + QStringLiteral(" Image(s)"));
   }
   EXPECT_EQ(form.FileNames(), QStringList({"fine.png", "good.png"}));
@@ -515,6 +541,7 @@ TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
   TPictureFolder bad({});
   bad.AddBytes(QStringLiteral("one.png"), "x");
   form.OpenFolder(bad.Path());
+  EXPECT_TRUE(WaitPrepared(form));
   EXPECT_EQ(form.StatusText(2), QStringLiteral("0 Image(s)"));
   EXPECT_EQ(Warnings.size(), 1);
 }
@@ -524,6 +551,7 @@ TEST_F(MainFormTest, ImageCountFollowsPicturesLeftOut) {
 TEST_F(MainFormTest, FolderWarningWaitsForTheTransitionToEnd) {
   TPictureFolder folder({"only.png"});
   TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
   TFadrix& f = form.Fadrix();
   ASSERT_EQ(form.NextName(), QStringLiteral("only.png"));
   // Loaded already; the load after it, in OnStart, fails.
@@ -537,7 +565,7 @@ TEST_F(MainFormTest, FolderWarningWaitsForTheTransitionToEnd) {
   });
   form.Timer->stop();
   form.edtProgressDelay->setValue(20);
-  form.ShowNextPicture();
+  ShowNext(form);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Warnings.isEmpty(); }, 10000));
   EXPECT_FALSE(busyAtWarning);
   EXPECT_EQ(progressAtWarning, 100);
@@ -596,11 +624,12 @@ TEST_F(MainFormTest, FullScreenComesAndGoesWithItsSettings) {
 TEST_F(MainFormTest, RunningTransitionContinuesInFullScreen) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
   form.show();
   TFadrix& f = form.Fadrix();
   form.Timer->stop();
   form.edtProgressDelay->setValue(50);
-  form.ShowNextPicture();
+  ShowNext(form);
   ASSERT_TRUE(f.Busy());
   form.ShowFullScreen(true);
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -654,6 +683,7 @@ TEST_F(MainFormTest, GalleryClickSetsTheStyleAndTheList) {
 TEST_F(MainFormTest, ScrubberKeysStepTheManualTransition) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
   TFadrix& f = form.Fadrix();
   form.Timer->stop();
   form.rbProgressManual->click();
@@ -864,6 +894,7 @@ TEST_F(MainFormTest, PanAndZoomDriftsAndTheNextTransitionStartsThere) {
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 160; ++x) gradient.setPixel(x, y, qRgb(x, y * 2, (x + y) % 256));
   ASSERT_TRUE(gradient.save(folder.Path(QStringLiteral("a.png"))));
+  folder.Backdate(QStringLiteral("a.png"));
   TMainForm form({folder.Path()});
   form.show();
   TFadrix& f = form.Fadrix();
@@ -1052,11 +1083,12 @@ TEST_F(MainFormTest, PictureArgumentOpensItsFolderWithThatPictureFirst) {
   TPictureFolder folder({"a.png", "b.png", "c.png", "d.png"});
   for (const char* name : {"a.png", "c.png", "d.png"}) {
     TMainForm form({folder.Path(QLatin1String(name))});
+    ASSERT_TRUE(WaitPrepared(form));
     EXPECT_EQ(form.Folder(), folder.Path());
     EXPECT_EQ(form.NextName(), QLatin1String(name));
     EXPECT_EQ(form.FileNames().size(), 4);
     EXPECT_TRUE(form.Timer->isActive());
-    form.ShowNextPicture();
+    ShowNext(form);
     EXPECT_EQ(form.CurrentName(), QLatin1String(name));
     WaitIdle(form);
   }

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/SlideShow.h"
 #include "platform/Bitmap.h"
@@ -478,6 +481,107 @@ TEST_F(SlideShowTest, PictureAskedForComesFirstOnceAndOnlyWhenListed) {
     Show.PrepareNextPicture();
     EXPECT_EQ(Show.NextName(), QStringLiteral("a.png"));  // never the one shown
   }
+}
+
+// The same folder chosen again is read again: what changed comes in, the
+// pictures shown and next stay while they are there, and a picture that
+// failed returns once its file changed.
+TEST_F(SlideShowTest, FolderChosenAgainIsListedAgain) {
+  TFolder folder({"a.png", "b.png"});
+  Broken = {"b.png"};
+  Show.OpenFolder(folder.Path(), QStringLiteral("b.png"));  // fails, a.png is next
+  ASSERT_EQ(Show.FileNames(), QStringList{"a.png"});
+  ASSERT_EQ(Show.NextName(), "a.png");
+
+  Events.clear();
+  Loaded.clear();
+  Show.OpenFolder(folder.Path());
+  EXPECT_TRUE(Events.isEmpty()) << "nothing changed";
+  EXPECT_TRUE(Loaded.isEmpty());
+
+  folder.Add(QStringLiteral("c.png"));
+  Show.OpenFolder(folder.Path());
+  EXPECT_EQ(Show.FileNames(), QStringList({"a.png", "c.png"}));
+  EXPECT_EQ(Events, QStringList{"open " + folder.Path()});
+  EXPECT_EQ(Show.NextName(), "a.png");  // still there: kept, not loaded again
+  EXPECT_TRUE(Loaded.isEmpty());
+
+  // The failed file, rewritten: tried again.
+  Broken.clear();
+  {
+    QFile f(folder.Path(QStringLiteral("b.png")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("now longer");
+  }
+  ASSERT_TRUE(QFile::remove(folder.Path(QStringLiteral("a.png"))));
+  Events.clear();
+  Show.OpenFolder(folder.Path());
+  EXPECT_EQ(Show.FileNames(), QStringList({"b.png", "c.png"}));
+  EXPECT_TRUE(Show.FileNames().contains(Show.NextName())) << "the next one went: another is drawn";
+  EXPECT_EQ(Events.first(), "open " + folder.Path());
+}
+
+// Names that are not UTF-8 are listed, shown with replacement characters and
+// loaded by their bytes.
+TEST_F(SlideShowTest, NamesThatAreNotUtf8AreListed) {
+  TFolder folder({"a.png"});
+  const QByteArray raw = QFile::encodeName(folder.Path()) + "/caf\xe9.png";
+  {
+    FILE* f = fopen(raw.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+  }
+  QByteArray asked;
+  TSlideShow show(Filters, [&](const QString&, const QByteArray& rawPath, std::uint64_t ticket) {
+    asked = rawPath;
+    show.Loaded(ticket, {});
+  });
+  show.OpenFolder(folder.Path(), QStringLiteral("caf\uFFFD.png"));
+  EXPECT_EQ(show.FileNames(), QStringList({"a.png", QStringLiteral("caf\uFFFD.png")}));
+  EXPECT_EQ(show.NextName(), QStringLiteral("caf\uFFFD.png"));
+  EXPECT_EQ(asked, raw);
+}
+
+// A loader in the background: the next picture is chosen at once, ready only
+// when its outcome comes; a failure then leaves it out and draws again, a
+// file still being written stays in, and late outcomes of superseded
+// requests change nothing.
+TEST_F(SlideShowTest, BackgroundLoaderChoosesAtOnceAndTakesOutcomesLater) {
+  TFolder folder({"a.png", "b.png", "c.png"});
+  std::vector<std::pair<QString, std::uint64_t>> requests;
+  TSlideShow show(Filters, [&](const QString& path, const QByteArray&, std::uint64_t ticket) {
+    requests.emplace_back(QFileInfo(path).fileName(), ticket);
+  });
+  QStringList events;
+  show.OnNext = [&] { events << "next " + show.NextName(); };
+  show.OnReady = [&] { events << "ready " + show.NextName(); };
+  show.OnSkip = [&](const QString& name, const QString& reason) { events << "skip " + name + " " + reason; };
+  show.OpenFolder(folder.Path(), QStringLiteral("b.png"));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(show.NextName(), "b.png");
+  EXPECT_FALSE(show.NextReady());
+  EXPECT_EQ(events, QStringList{"next b.png"});
+
+  show.Loaded(requests[0].second, QStringLiteral("damaged"));
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(show.FileNames(), QStringList({"a.png", "c.png"}));
+  EXPECT_EQ(events[1], "skip b.png damaged");
+  EXPECT_EQ(events[2], "next " + requests[1].first);
+
+  show.Loaded(requests[0].second, {});  // superseded
+  EXPECT_FALSE(show.NextReady());
+  show.Loaded(requests[1].second, QStringLiteral("still changing"), true);
+  EXPECT_EQ(show.FileNames().size(), 2) << "a file being written stays in the show";
+  EXPECT_FALSE(show.NextReady());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 3; }, 5000));
+  show.Loaded(requests[2].second, {});
+  EXPECT_TRUE(show.NextReady());
+  EXPECT_EQ(events.last(), "ready " + show.NextName());
+
+  show.PrepareNextPicture();  // a new request supersedes the ready one
+  EXPECT_FALSE(show.NextReady());
+  show.Loaded(requests[2].second, QStringLiteral("late"));
+  EXPECT_EQ(show.FileNames().size(), 2);
 }
 
 }  // namespace
