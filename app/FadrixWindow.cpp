@@ -64,7 +64,11 @@ QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() :
 
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
-  FControl.reset();
+  // delete, not reset(): reset() empties the pointer before the control's
+  // destructor has ended its transition, and a frame in flight until then
+  // still presents through this window, which asks the control for its times.
+  delete FControl.get();
+  (void)FControl.release();
 }
 
 // ---------------------------------------------------------------- geometry

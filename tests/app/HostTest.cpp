@@ -74,6 +74,25 @@ TEST(QtHost, TimedTransitionPresentsFramesAndEventsInOrder) {
   EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 0));       // the background colour
 }
 
+// A window closed in the middle of a timed transition: the frames still on
+// their way reach a control that is still there.
+TEST(QtHost, WindowGoesMidTransition) {
+  for (int round = 0; round < 20; ++round) {
+    auto window = std::make_unique<TFadrixWindow>();
+    window->resize(160, 120);
+    window->show();
+    TFadrix& f = window->Control();
+    f.SetStep(1);
+    f.SetDelay(5);
+    f.SetStyle(1 + round);
+    f.Picture().SetGraphic(Solid(160, 120, qRgb(0, 0, 255)));
+    f.Execute();
+    ASSERT_TRUE(f.Threaded());
+    QTest::qWait(round % 4 * 5);
+    window.reset();
+  }
+}
+
 // Every frame of a timed transition is either shown, with a line of its own,
 // or drawn over by the next before the screen got it.
 TEST(QtHost, FrameLogAccountsForEveryFrame) {

@@ -761,7 +761,9 @@ TEST_F(MainFormTest, KeysHoldStepAndToggleFullScreen) {
   EXPECT_EQ(form.OverlayText(), QStringLiteral("a.png\n1 / 4"));
   // The note follows a step taken while it shows, and is not kept for later.
   QTest::keyClick(&w, Qt::Key_End);
-  EXPECT_EQ(form.OverlayText(), QStringLiteral("d.png\n4 / 4"));
+  // The step starts once the picture is decoded, off the interface thread.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.OverlayText() == QStringLiteral("d.png\n4 / 4"); }, 3000))
+      << form.OverlayText().toStdString();
   ASSERT_TRUE(WaitIdle(form));
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.OverlayText().isEmpty(); }, 8000));
   QTest::keyClick(&w, Qt::Key_Home);
