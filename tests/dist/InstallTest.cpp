@@ -101,7 +101,7 @@ class InstalledTree : public ::testing::Test {
 };
 
 TEST_F(InstalledTree, HoldsTheProgramsTheirDesktopFilesAndManPages) {
-  for (const char* program : {"bin/DODave", "bin/fadrix-render"}) {
+  for (const char* program : {"bin/DODave", "bin/fadrix-decode", "bin/fadrix-render"}) {
     const fs::path p = Prefix / program;
     ASSERT_TRUE(fs::is_regular_file(p)) << p;
     EXPECT_EQ(access(p.c_str(), X_OK), 0) << p << " is not executable";
