@@ -37,13 +37,6 @@ int GalleryProgress(std::int64_t frame) {
   return std::min(2 * f, 100);
 }
 
-QImage CoverScaled(const QImage& image, QSize size) {
-  if (image.isNull() || size.isEmpty()) return {};
-  const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
-                     size.width(), size.height());
-}
-
 QImage SamplePicture(int index) {
   static const char* const names[] = {":/fadrix/Photos/Night tower.jpeg", ":/fadrix/Photos/Sunrise.jpg"};
   QImage image(QString::fromLatin1(names[index & 1]));

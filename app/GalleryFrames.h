@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "qt/ImageBridge.h"
 
 namespace fadrix::app {
 
@@ -38,9 +39,7 @@ inline constexpr std::chrono::milliseconds GalleryFramePeriod{40};  // 25 frames
 int GalleryProgress(std::int64_t frame);
 inline constexpr int GalleryCycleFrames = 51 + 25;
 
-// `image` scaled to fill `size` (the middle kept where the aspect differs),
-// smoothly.
-QImage CoverScaled(const QImage& image, QSize size);
+using qt::CoverScaled;
 
 // One of the two sample pictures the application carries (0 or 1).
 QImage SamplePicture(int index);

@@ -75,4 +75,12 @@ void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRe
                            dest.y(), dest.width(), dest.height());
 }
 
+QImage CoverScaled(const QImage& image, QSize size) {
+  if (image.isNull() || size.isEmpty()) return {};
+  if (image.size() == size) return image;
+  const QImage scaled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return scaled.copy((scaled.width() - size.width()) / 2, (scaled.height() - size.height()) / 2,
+                     size.width(), size.height());
+}
+
 }  // namespace fadrix::qt

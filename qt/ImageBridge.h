@@ -49,4 +49,8 @@ QImage ImageFromBitmap(const TBitmap& bitmap, const TRect& part);
 // rectangles first.
 void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRect& dest);
 
+// `image` scaled smoothly to fill `size`, the middle kept where the aspect
+// differs; as it is when it has that size already; null when either is empty.
+QImage CoverScaled(const QImage& image, QSize size);
+
 }  // namespace fadrix::qt

@@ -60,12 +60,6 @@ QImage DrawnPicture(bool warm, int w, int h) {
   return image;
 }
 
-QImage Scaled(const QImage& image, int w, int h) {
-  if (image.width() == w && image.height() == h) return image;
-  const QImage s = image.scaled(w, h, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-  return s.copy((s.width() - w) / 2, (s.height() - h) / 2, w, h);
-}
-
 // One end at the cell's size: the file scaled to fill it, or the drawn one.
 // A file of the cell's size is drawn as the single-frame mode draws it, on
 // black at (0, 0).
@@ -81,7 +75,7 @@ void CellPicture(const std::string& path, bool warm, int w, int h, TBitmap& out)
     out.Canvas().Draw(0, 0, *file);
     return;
   }
-  qt::ImageToBitmap(Scaled(qt::ImageFromBitmap(file->Bitmap()), w, h), out);
+  qt::ImageToBitmap(qt::CoverScaled(qt::ImageFromBitmap(file->Bitmap()), QSize(w, h)), out);
 }
 
 }  // namespace
