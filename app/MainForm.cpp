@@ -242,6 +242,9 @@ void TMainForm::BuildLayout() {
   FOverlay = new TOverlay(FFadrixWindow);
   FPanTimer = new QTimer(this);
   FPanTimer->setTimerType(Qt::PreciseTimer);
+  FSliderTimer = new QTimer(this);
+  FSliderTimer->setSingleShot(true);
+  FSliderTimer->setTimerType(Qt::PreciseTimer);
   FFadrixWindow->SetHintFooter(KeyHelpText());
 
   FStatus = std::make_unique<TStatusPanels>(*statusBar());
@@ -290,6 +293,11 @@ void TMainForm::BindHandlers() {
     });
   };
   bind(Timer, &QTimer::timeout, &TMainForm::TimerTimer);
+  connect(FSliderTimer, &QTimer::timeout, this, [this] {
+    Guarded([&] {
+      if (Fadrix().Align() != alNone) tbProgress->setValue(Fadrix().Progress());
+    });
+  });
   bind(cbStyle, &QComboBox::activated, &TMainForm::cbStyleChange);
   bind(btnStyleGallery, &QPushButton::clicked, &TMainForm::btnStyleGalleryClick);
   connect(tbProgress, &QSlider::valueChanged, lblProgressValue,
@@ -691,6 +699,19 @@ void TMainForm::FadrixProgress() {
   // Under the full-screen picture nobody sees the slider: it is not redrawn
   // for every frame, and takes the progress when the window comes back.
   if (Fadrix().Align() == alNone) return;
+  // A frame of the timer waits in the window for its due time. Redrawing the
+  // panel meanwhile would hold it up: the slider moves right after it.
+  TFrameClock::time_point due;
+  {
+    std::lock_guard lock(Fadrix().FrameLock());
+    due = Fadrix().FrameTimes().Scheduled;
+  }
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - TFrameClock::now());
+  if (wait.count() > 0 && wait.count() < 1000) {
+    FSliderTimer->start(int(wait.count()));
+    return;
+  }
+  FSliderTimer->stop();
   tbProgress->setValue(Fadrix().Progress());
 }
 

@@ -340,6 +340,7 @@ class TMainForm : public QMainWindow {
   QString FInfoText;  // the last picture note, to follow the picture while it shows
   std::unique_ptr<TScreenAwake> FAwake;
   QTimer* FPanTimer;
+  QTimer* FSliderTimer;  // the slider's move, after the frame it shows
   std::unique_ptr<TPanZoomPath> FPanPath;
   QElapsedTimer FPanClock;
   int FPanDurationMs = 0;

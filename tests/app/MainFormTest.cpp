@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 #include "app/EffectGallery.h"
 #include "app/ErrorReport.h"
@@ -410,7 +412,6 @@ TEST_F(MainFormTest, TimerCountsFromTheEndOfEachTransition) {
   TFadrix& f = form.Fadrix();
   form.tbDisplayInterval->setValue(500);
   form.edtProgressDelay->setValue(40);  // 34 frames of 40 ms: well over the interval
-  form.ckExactTiming->setChecked(false);
   // Look at the timer right as the transition ends.
   int remainingAtStop = -1;
   bool activeAtStart = true;
@@ -837,6 +838,29 @@ TEST_F(MainFormTest, FullScreenGoesToTheWindowsMonitor) {
 
 // The slider behind the full-screen picture is not redrawn for every frame;
 // back in the window it shows where the transition is.
+// In the window the slider follows the timer's frames (each move comes once
+// its frame is due) forward only, and ends where the transition ends.
+TEST_F(MainFormTest, SliderFollowsATimedTransitionToItsEnd) {
+  TPictureFolder folder({"a.png", "b.png"});
+  TMainForm form({folder.Path()});
+  form.show();
+  TFadrix& f = form.Fadrix();
+  form.Timer->stop();
+  form.edtProgressStep->setValue(10);
+  form.edtProgressDelay->setValue(20);
+  ASSERT_TRUE(WaitIdle(form));
+  std::vector<int> seen;
+  QObject::connect(form.tbProgress, &QSlider::valueChanged, [&](int v) { seen.push_back(v); });
+  ShowNext(form);
+  ASSERT_TRUE(WaitIdle(form));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.tbProgress->value() == 100; }, 2000))
+      << "the slider stays at " << form.tbProgress->value();
+  EXPECT_EQ(f.Progress(), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << testing::PrintToString(seen);
+  QTest::qWait(100);  // nothing late moves it again
+  EXPECT_EQ(form.tbProgress->value(), 100);
+}
+
 TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
