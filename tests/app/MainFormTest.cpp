@@ -103,6 +103,16 @@ class MainFormTest : public ::testing::Test {
     return QTest::qWaitFor([&] { return !form.Fadrix().Busy() && !form.WaitingForNext(); }, ms);
   }
 
+  // The form shown with this Step and Delay, the show's own timer stopped:
+  // transitions start only when a test asks. False: it did not come to rest.
+  static bool ShownForFrames(TMainForm& form, int step, int delay) {
+    form.show();
+    form.Timer->stop();
+    form.edtProgressStep->setValue(step);
+    form.edtProgressDelay->setValue(delay);
+    return WaitIdle(form);
+  }
+
   // Runs the event loop until the next picture is decoded (or none is left).
   static bool WaitPrepared(TMainForm& form, int ms = 20000) {
     return QTest::qWaitFor([&] { return form.SlideShow().NextReady() || form.FileNames().isEmpty(); }, ms);
@@ -836,19 +846,13 @@ TEST_F(MainFormTest, FullScreenGoesToTheWindowsMonitor) {
   }
 }
 
-// The slider behind the full-screen picture is not redrawn for every frame;
-// back in the window it shows where the transition is.
 // In the window the slider follows the timer's frames (each move comes once
 // its frame is due) forward only, and ends where the transition ends.
 TEST_F(MainFormTest, SliderFollowsATimedTransitionToItsEnd) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
-  form.show();
   TFadrix& f = form.Fadrix();
-  form.Timer->stop();
-  form.edtProgressStep->setValue(10);
-  form.edtProgressDelay->setValue(20);
-  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_TRUE(ShownForFrames(form, 10, 20));
   std::vector<int> seen;
   QObject::connect(form.tbProgress, &QSlider::valueChanged, [&](int v) { seen.push_back(v); });
   ShowNext(form);
@@ -861,15 +865,13 @@ TEST_F(MainFormTest, SliderFollowsATimedTransitionToItsEnd) {
   EXPECT_EQ(form.tbProgress->value(), 100);
 }
 
+// The slider behind the full-screen picture is not redrawn for every frame;
+// back in the window it shows where the transition is.
 TEST_F(MainFormTest, SliderRestsWhileFullScreenAndCatchesUp) {
   TPictureFolder folder({"a.png", "b.png"});
   TMainForm form({folder.Path()});
-  form.show();
   TFadrix& f = form.Fadrix();
-  form.Timer->stop();
-  form.edtProgressStep->setValue(10);
-  form.edtProgressDelay->setValue(5);
-  ASSERT_TRUE(WaitIdle(form));
+  ASSERT_TRUE(ShownForFrames(form, 10, 5));
   form.ShowFullScreen(true);
   const int before = form.tbProgress->value();
   int moves = 0;
