@@ -50,17 +50,15 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
   if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
-    FGl = new TGlPresenter(*this, this, [this] {
-      if (auto log = FrameLog()) log->Taken();
-    });
-    FGl->setGeometry(rect());
+    FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
+    FGl->Widget()->setGeometry(rect());
   }
   FControl = std::make_unique<TFadrix>(*this);
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
 
-QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() : QImage(); }
+QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->GrabFramebuffer() : QImage(); }
 
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
@@ -69,6 +67,8 @@ TFadrixWindow::~TFadrixWindow() {
   // still presents through this window, which asks the control for its times.
   delete FControl.get();
   (void)FControl.release();
+  // The presenter reads the surface, which goes before the child widgets.
+  if (FGl) delete std::exchange(FGl, nullptr)->Widget();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -95,7 +95,7 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FGl) FGl->setGeometry(rect());
+  if (FGl) FGl->Widget()->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
@@ -189,9 +189,9 @@ void TFadrixWindow::ShowNow(const TRect& deviceRect) {
   PaintInvalid();
   FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
   if (isVisible())
-    FGl->repaint();
+    FGl->Present();
   else
-    FGl->update();
+    FGl->Update();
 }
 
 void TFadrixWindow::PaintInvalid() {
@@ -209,7 +209,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       const TRect r = ToDevice(logical);
       FGl->MarkChanged(r.Top, r.Bottom);
     }
-    FGl->update();
+    FGl->Update();
     return;
   }
   FPaintRegion = e->region();
