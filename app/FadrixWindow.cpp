@@ -49,11 +49,18 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
-  if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
-    FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
-    FGl->Widget()->setGeometry(rect());
-  }
+  if (GOpenGLAllowed.load() && TGlPresenter::Available()) MakePresenter();
   FControl = std::make_unique<TFadrix>(*this);
+}
+
+// The presenter's native window does not follow the host into another
+// top-level window (going full screen and back) under X11: a new presenter
+// is made there.
+void TFadrixWindow::MakePresenter() {
+  if (FGl) delete std::exchange(FGl, nullptr)->Widget();
+  FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
+  FGl->Widget()->setGeometry(rect());
+  if (isVisible()) FGl->Widget()->show();
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
@@ -318,6 +325,7 @@ bool TFadrixWindow::event(QEvent* e) {
     return true;
   }
   if (e->type() == QEvent::ParentChange && FWatched) WatchTopLevel();
+  if (e->type() == QEvent::ParentChange && FGl) MakePresenter();
   return QWidget::event(e);
 }
 

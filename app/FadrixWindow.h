@@ -113,6 +113,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   static QImage* WritableStore(QPainter& painter);
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
+  void MakePresenter();
 
   std::atomic<bool> FDestroying{false};
   // Of the last frames from the painting thread: drawn to shown, smoothed.
