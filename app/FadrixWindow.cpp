@@ -57,10 +57,11 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
 // top-level window (going full screen and back) under X11: a new presenter
 // is made there.
 void TFadrixWindow::MakePresenter() {
-  if (FGl) delete std::exchange(FGl, nullptr)->Widget();
+  FGlContainer.reset();
   FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
-  FGl->Widget()->setGeometry(rect());
-  if (isVisible()) FGl->Widget()->show();
+  FGlContainer.reset(FGl->Widget());
+  FGlContainer->setGeometry(rect());
+  if (isVisible()) FGlContainer->show();
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
@@ -74,8 +75,6 @@ TFadrixWindow::~TFadrixWindow() {
   // still presents through this window, which asks the control for its times.
   delete FControl.get();
   (void)FControl.release();
-  // The presenter reads the surface, which goes before the child widgets.
-  if (FGl) delete std::exchange(FGl, nullptr)->Widget();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -102,7 +101,7 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FGl) FGl->Widget()->setGeometry(rect());
+  if (FGl) FGlContainer->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
