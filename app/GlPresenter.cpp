@@ -1,9 +1,16 @@
 #include "app/GlPresenter.h"
 
 #include <QExposeEvent>
+#include <QOpenGLExtraFunctions>
 #include <QOffscreenSurface>
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <atomic>
+
+// Desktop GL has it since 1.2; headers made for OpenGL ES may lack it.
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
+#endif
 
 namespace fadrix::app {
 
@@ -42,6 +49,16 @@ QSurfaceFormat ColourOnly() {
   return format;
 }
 
+// Whether the current context is drawn by a software rasteriser.
+bool SoftwareRenderer(QOpenGLContext& context) {
+  const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+  const QByteArray renderer = QByteArray(name ? name : "").toLower();
+  return renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+         renderer.contains("software") || renderer.contains("swrast");
+}
+
+std::atomic<bool> GCopyAllowed{true};
+
 struct TGlProbe {
   bool Available = false;
   bool Accelerated = false;
@@ -57,10 +74,7 @@ const TGlProbe& Probe() {
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface)) return p;
     p.Available = true;
-    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    const QByteArray renderer = QByteArray(name ? name : "").toLower();
-    p.Accelerated = !renderer.isEmpty() && !renderer.contains("llvmpipe") && !renderer.contains("softpipe") &&
-                    !renderer.contains("software") && !renderer.contains("swrast");
+    p.Accelerated = !SoftwareRenderer(context);
     context.doneCurrent();
     return p;
   }();
@@ -88,6 +102,8 @@ TGlPresenter::~TGlPresenter() = default;
 bool TGlPresenter::Available() { return Probe().Available; }
 
 bool TGlPresenter::Accelerated() { return Probe().Accelerated; }
+
+void TGlPresenter::SetCopyAllowed(bool allowed) { GCopyAllowed = allowed; }
 
 void TGlPresenter::MarkChanged(int top, int bottom) {
   if (top >= bottom) return;
@@ -148,6 +164,13 @@ bool TGlPresenter::Initialize() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // The copy where the rasteriser is software (see the header). Not where
+  // the window keeps an alpha channel: the bitmap's fourth byte is not one.
+  const QSurfaceFormat made = FContext->format();
+  FCopy = GCopyAllowed.load() && !FContext->isOpenGLES() && made.alphaBufferSize() <= 0 &&
+          (made.majorVersion() >= 3 || FContext->hasExtension("GL_ARB_framebuffer_object")) &&
+          SoftwareRenderer(*FContext);
+  if (FCopy) glGenFramebuffers(1, &FFramebuffer);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glClearColor(0, 0, 0, 1);
@@ -170,17 +193,10 @@ void TGlPresenter::Present() {
     if (log) log->Taken();
     if (w > 0 && h > 0) {
       if (w != FTextureWidth || h != FTextureHeight) {
-        // Bits() holds the bottom row first, as GL counts rows.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface.Bits());
-        FTextureWidth = w;
-        FTextureHeight = h;
+        Allocate(surface);
       } else {
         const int top = std::max(FChangedTop, 0), bottom = std::min(FChangedBottom, h);
-        // Rows top .. bottom-1 lie in memory from row bottom-1 on, GL rows
-        // h-bottom .. h-top-1.
-        if (top < bottom)
-          glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - bottom, w, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
-                          surface.ScanLine(bottom - 1));
+        if (top < bottom) Upload(surface, top, bottom);
       }
     }
     FChangedTop = FChangedBottom = 0;
@@ -195,6 +211,41 @@ void TGlPresenter::Present() {
   }
 }
 
+void TGlPresenter::Allocate(const TBitmap& surface) {
+  const int w = surface.Width(), h = surface.Height();
+  FTextureWidth = w;
+  FTextureHeight = h;
+  if (FCopy) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, FFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, FContext->defaultFramebufferObject());
+    if (complete) {
+      Upload(surface, 0, h);
+      return;
+    }
+    FCopy = false;
+  }
+  // Bits() holds the bottom row first, as GL counts rows.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface.Bits());
+}
+
+void TGlPresenter::Upload(const TBitmap& surface, int top, int bottom) {
+  const int w = surface.Width(), h = surface.Height();
+  if (FCopy) {
+    // Texture row y is surface row y: GL's bottom row is the window's top
+    // one in the blit. The bitmap's rows go bottom-up, so one row a call.
+    for (int y = top; y < bottom; ++y)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, 1, GL_BGRA, GL_UNSIGNED_BYTE, surface.ScanLine(y));
+    return;
+  }
+  // Rows top .. bottom-1 lie in memory from row bottom-1 on, GL rows
+  // h-bottom .. h-top-1.
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h - bottom, w, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE,
+                  surface.ScanLine(bottom - 1));
+}
+
 void TGlPresenter::Draw(int framebufferWidth, int framebufferHeight) {
   const int w = FTextureWidth, h = FTextureHeight;
   // A pass over every pixel costs as much as the draw itself on a software
@@ -204,6 +255,16 @@ void TGlPresenter::Draw(int framebufferWidth, int framebufferHeight) {
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (w == 0 || h == 0) return;
+  if (FCopy) {
+    // The texture's first row to the window's top row, 1:1.
+    const GLuint window = FContext->defaultFramebufferObject();
+    QOpenGLExtraFunctions& f = *FContext->extraFunctions();
+    f.glBindFramebuffer(GL_READ_FRAMEBUFFER, FFramebuffer);
+    f.glBlitFramebuffer(0, 0, w, h, 0, framebufferHeight, w, framebufferHeight - h, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    f.glBindFramebuffer(GL_FRAMEBUFFER, window);
+    return;
+  }
   // The surface's top-left pixel on the window's top-left one, 1:1.
   glViewport(0, framebufferHeight - h, w, h);
   static const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};

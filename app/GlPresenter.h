@@ -2,14 +2,20 @@
 //
 // A native child window that covers its host, with a context of its own that
 // draws straight into it: one texture upload per frame (the rows that
-// changed, as they lie in memory), one quad with nearest sampling into the
-// window's back buffer, one swap. No framebuffer of Qt's sits between, and
-// the window is not composed with the rest of the top-level window, so on a
-// software rasteriser a frame is a single pass over its pixels. Every pixel
-// on the screen is the surface's pixel: the surface is drawn 1:1. The
-// bitmap's bottom-up rows are GL's own row order, so nothing is flipped; the
-// bytes go up as they are (B, G, R, x) and the shader swaps them, which needs
-// no BGRA extension. Input passes through to the host.
+// changed, straight from the bitmap's memory), the texture into the window's
+// back buffer 1:1 with nearest sampling, one swap. No framebuffer of Qt's
+// sits between, and the window is not composed with the rest of the
+// top-level window. Every pixel on the screen is the surface's pixel.
+//
+// Two ways into the back buffer. A graphics processor draws a quad: the
+// bitmap's bottom-up rows are GL's own row order, so they go up in one call,
+// as they are (B, G, R, x), and the shader swaps the bytes, which needs no
+// BGRA extension. A software rasteriser shades a quad pixel by pixel (several
+// times the raster path's cost) but copies memory for a blit of its own pixel
+// format that is 1:1 and keeps the rows' order in memory: there the rows go
+// up as BGRA one by one, top row first, and are blitted.
+//
+// Input passes through to the host.
 //
 // Threads: the user-interface thread only. MarkChanged takes device rows of
 // the surface; Present locks the surface while it uploads.
@@ -62,6 +68,10 @@ class TGlPresenter : public QWindow, protected QOpenGLFunctions {
   // rasteriser (llvmpipe and the like) shows frames slower than the plain
   // copy into the backing store, so it is never chosen by itself.
   static bool Accelerated();
+  // Whether presenters made from now on may copy the surface into the window
+  // where the rasteriser copies faster than it draws (on by default); off:
+  // always the quad.
+  static void SetCopyAllowed(bool allowed);
 
  protected:
   void exposeEvent(QExposeEvent* e) override;
@@ -70,6 +80,8 @@ class TGlPresenter : public QWindow, protected QOpenGLFunctions {
  private:
   bool MakeCurrent();
   bool Initialize();
+  void Allocate(const TBitmap& surface);
+  void Upload(const TBitmap& surface, int top, int bottom);
   void Draw(int framebufferWidth, int framebufferHeight);
 
   TSurfaceWindow& FHost;
@@ -78,6 +90,8 @@ class TGlPresenter : public QWindow, protected QOpenGLFunctions {
   std::unique_ptr<QOpenGLContext> FContext;
   std::unique_ptr<QOpenGLShaderProgram> FProgram;  // after the context: goes first
   GLuint FTexture = 0;
+  GLuint FFramebuffer = 0;  // FTexture's, for the copy
+  bool FCopy = false;       // copied with a blit, rows top-down; else drawn as a quad
   int FTextureWidth = 0, FTextureHeight = 0;
   int FChangedTop = 0, FChangedBottom = 0;  // rows to upload; empty when equal
   bool FReady = false;    // the context, the program and the texture are made

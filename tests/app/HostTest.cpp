@@ -14,6 +14,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
 #include "control/Fadrix.h"
@@ -182,20 +183,27 @@ class QtHostOpenGL : public testing::Test {
     TFadrixWindow probe;
     if (!probe.PresentsWithOpenGL()) GTEST_SKIP() << "no OpenGL context here";
   }
-  void TearDown() override { TFadrixWindow::SetOpenGLAllowed(false); }
+  void TearDown() override {
+    TFadrixWindow::SetOpenGLAllowed(false);
+    TGlPresenter::SetCopyAllowed(true);
+  }
 };
 
 // Through OpenGL the window's framebuffer, and what the X server shows of
 // the window, hold the surface pixel for pixel: the frames upload only the
 // rows they changed, so a picture off the middle shows rows put at the wrong
-// height.
+// height. Both ways into the window: the copy (taken here, where Mesa's
+// software rasteriser draws) and the quad.
 TEST_F(QtHostOpenGL, ShowsTheSurfaceExactly) {
   struct Case {
     int Width, Height;
-    bool Center;
-  } const cases[] = {{200, 150, false}, {201, 77, true}, {64, 300, false}};
+    bool Center, Copy;
+  } const cases[] = {{200, 150, false, true}, {201, 77, true, true},  {64, 300, false, true},
+                     {200, 150, false, false}, {201, 77, true, false}, {64, 300, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : ""));
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : "")
+                                    << (c.Copy ? ", copied" : ", drawn"));
+    TGlPresenter::SetCopyAllowed(c.Copy);
     TFadrixWindow window;
     ASSERT_TRUE(window.PresentsWithOpenGL());
     window.resize(c.Width, c.Height);
