@@ -43,6 +43,7 @@
 #include <optional>
 
 #include "app/Options.h"
+#include "app/Picture.h"
 #include "app/Settings.h"
 
 class QButtonGroup;
@@ -128,6 +129,10 @@ class TMainForm : public QMainWindow {
   void OpenPath(const QString& path);
   // The monitor full screen covers: the one holding the window's centre.
   QScreen* FullScreenTarget() const;
+  // The size pictures are decoded for: the screen's pixels where the
+  // placement can only show a larger picture smaller (within them when kept
+  // in proportion, covering them when stretched alone), else none (native).
+  TPictureTarget DecodeTarget() const;
 
   // The user's hold on the automatic cycle (Space); a transition under way
   // ends, the next one waits.
@@ -292,9 +297,6 @@ class TMainForm : public QMainWindow {
   void ApplyProgressMode();
   // The folder warning held back while a transition ran.
   void ShowPendingWarning();
-  // The size a picture is decoded to fit within: the screen's pixels where
-  // the placement shrinks larger pictures, else none (native size).
-  QSize DecodeTarget() const;
   // The prepared picture becomes the one shown and its transition starts.
   void StartPrepared();
   // A key step: as a tick, but with the effect left as selected.
