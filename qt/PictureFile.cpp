@@ -241,15 +241,14 @@ QString PictureFileMask() { return PictureNameFilters().join(QLatin1Char(';')); 
 
 QSize TargetSize(QSize size, QSize target, TFitMode fit) {
   if (!target.isValid() || target.isEmpty() || size.isEmpty()) return size;
-  const long long w = size.width(), h = size.height(), tw = target.width(), th = target.height();
   if (fit == TFitMode::fmCover) {
-    // A side no longer than the target's would fall short if shrunk.
-    if (w <= tw || h <= th) return size;
-    // The side that shrinks least sets the scale; the other is rounded up.
-    if (tw * h >= th * w) return QSize(int(tw), int((h * tw + w - 1) / w));
-    return QSize(int((w * th + h - 1) / h), int(th));
+    // A side no longer than the target's would fall short if shrunk. Else
+    // the side that shrinks least meets the target and the other, rounded
+    // down, still reaches it: the target's sides are whole pixels.
+    if (size.width() <= target.width() || size.height() <= target.height()) return size;
+    return size.scaled(target, Qt::KeepAspectRatioByExpanding);
   }
-  if (w <= tw && h <= th) return size;
+  if (size.width() <= target.width() && size.height() <= target.height()) return size;
   return size.scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 

@@ -43,9 +43,9 @@ struct TPictureTarget {
 };
 
 // The size a picture of `size` is decoded at for `target`: `size` itself
-// without a target or when it needs no shrinking; otherwise in proportion
-// (each side at least 1), within the target (sides rounded down) or
-// covering it (sides rounded up, so no side falls short).
+// without a target or when it needs no shrinking; otherwise the size in
+// proportion (sides rounded down, each at least 1) that just fits within the
+// target, or that just covers it on both sides.
 QSize TargetSize(QSize size, QSize target, TFitMode fit);
 
 // The one entry for a picture in memory or on a device (a file, a pipe's
