@@ -20,12 +20,18 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "decode/DecodeClient.h"
 
 namespace fadrix::decode {
 namespace {
+
+// Some names are not valid UTF-8, which QTemporaryDir cannot remove: the
+// folder goes by its bytes at the end.
+std::string GFixturePath;
 
 const char* const Pictures[] = {"huge claim.wmf", "rectangles.emf", "stops.svg", "photo 24mp.jpg"};
 
@@ -50,6 +56,7 @@ const QString& FixtureDir() {
   }();
   if (!made) std::fprintf(stderr, "the pictures could not be made\n");
   static const QString path = dir.path();
+  GFixturePath = QFile::encodeName(path).toStdString();
   return path;
 }
 
@@ -131,5 +138,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!fadrix::decode::GFixturePath.empty()) std::filesystem::remove_all(fadrix::decode::GFixturePath);
   return 0;
 }

@@ -29,7 +29,7 @@ enum class TRequestKind : std::uint32_t {
 struct TDecodeRequest {
   std::uint32_t Magic = DecodeProtocolMagic;
   TRequestKind Kind = TRequestKind::rkDecode;
-  std::int32_t TargetWidth = 0;  // 0: native size; otherwise fit within, never enlarged
+  std::int32_t TargetWidth = 0;  // 0: native size; otherwise met as Fit says, never enlarged
   std::int32_t TargetHeight = 0;
   qt::TFitMode Fit = qt::TFitMode::fmWithin;  // how a larger picture meets the target
   std::int64_t ByteLimit = 0;  // the most the helper reads from the descriptor
