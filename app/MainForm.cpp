@@ -131,8 +131,8 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   FShow = std::make_unique<TSlideShow>(
       PictureNameFilters(), [this](const QString& path, const QByteArray& rawPath, std::uint64_t ticket) {
         FPreparingPath = path;
-        const TPictureTarget target = DecodeTarget();
-        FPreparer->Prepare(ticket, rawPath, target.Size, target.Fit);
+        FPreparingTarget = DecodeTarget();
+        FPreparer->Prepare(ticket, rawPath, FPreparingTarget.Size, FPreparingTarget.Fit);
       });
   FPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
     Guarded([&] {
@@ -532,6 +532,11 @@ TPictureTarget TMainForm::DecodeTarget() const {
           proportional ? TFitMode::fmWithin : TFitMode::fmCover};
 }
 
+void TMainForm::PrepareForPlacement() {
+  if (NextName().isEmpty() || DecodeTarget() == FPreparingTarget) return;
+  if (const int at = FShow->PositionOf(NextName()); at > 0) FShow->PrepareAt(at - 1);
+}
+
 void TMainForm::UpdateAwake() {
   FAwake->SetWanted(ckKeepAwake->isChecked() && !Fadrix().Manual() && !FPaused &&
                     !FileNames().isEmpty() && isVisible() && !isMinimized());
@@ -779,8 +784,14 @@ void TMainForm::ckComposeAtDisplaySizeClick() {
 }
 void TMainForm::ckPlayAnimationsClick() { PlayHeldPicture(); }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
-void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
-void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }
+void TMainForm::ckStretchClick() {
+  Fadrix().SetStretch(ckStretch->isChecked());
+  PrepareForPlacement();
+}
+void TMainForm::ckProportionalClick() {
+  Fadrix().SetProportional(ckProportional->isChecked());
+  PrepareForPlacement();
+}
 
 void TMainForm::tbProgressChange() {
   TFadrix& f = Fadrix();

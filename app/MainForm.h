@@ -133,6 +133,9 @@ class TMainForm : public QMainWindow {
   // placement can only show a larger picture smaller (within them when kept
   // in proportion, covering them when stretched alone), else none (native).
   TPictureTarget DecodeTarget() const;
+  // The next picture again when it was prepared for another placement:
+  // shrunk for one, it would show small at natural size.
+  void PrepareForPlacement();
 
   // The user's hold on the automatic cycle (Space); a transition under way
   // ends, the next one waits.
@@ -319,6 +322,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TSlideShow> FShow;
   bool FWaitingForNext = false;  // a tick came before the next picture was ready
   QString FPreparingPath;  // the file the preparer decodes
+  TPictureTarget FPreparingTarget;  // the size it decodes it for
   // The frames of the picture held on screen, between transitions in
   // automatic mode.
   std::unique_ptr<TAnimationPlayer> FAnimation;

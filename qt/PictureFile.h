@@ -40,6 +40,7 @@ QStringList PictureNameFilters();
 struct TPictureTarget {
   QSize Size;  // empty or invalid: the picture's own size
   TFitMode Fit = TFitMode::fmWithin;
+  bool operator==(const TPictureTarget&) const = default;
 };
 
 // The size a picture of `size` is decoded at for `target`: `size` itself

@@ -182,6 +182,7 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
 // A picture larger than the screen is decoded at the size its placement
 // can show: within the screen when kept in proportion, covering it when
 // stretched alone (each side stretched on its own), whole at natural size.
+// A change of placement prepares the next picture again for the new one.
 TEST_F(MainFormTest, PlacementDecidesTheSizePicturesAreDecodedAt) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(screen, nullptr);
@@ -211,7 +212,6 @@ TEST_F(MainFormTest, PlacementDecidesTheSizePicturesAreDecodedAt) {
     if (c.Target) {
       EXPECT_EQ(target.Fit, c.Fit);
     }
-    form.PrepareNextPicture();
     ASSERT_TRUE(WaitPrepared(form));
     const TGraphic* g = form.Fadrix().Picture().Graphic();
     ASSERT_NE(g, nullptr);
