@@ -10,7 +10,11 @@
 
 namespace fadrix::app {
 
-void TPicturePreparer::SetHelperPath(const QString& path) { decode::SetDefaultHelperPath(path); }
+void TPicturePreparer::SetHelperPath(const QString& path) {
+  decode::TDecodeOptions options = decode::DefaultOptions();
+  options.HelperPath = path;
+  decode::SetDefaultOptions(options);
+}
 
 TPicturePreparer::TPicturePreparer(QObject* parent)
     : QObject(parent), FClient(std::make_unique<decode::TDecodeClient>()) {

@@ -63,8 +63,11 @@ ssize_t ReceiveReply(int socket, void* reply, size_t size, TFileDescriptor& fd, 
 
 QString Seconds(int ms) { return QString::number(ms / 1000.0, 'g', 3); }
 
-std::mutex DefaultHelperMutex;
-QString DefaultHelper;
+std::mutex DefaultsMutex;
+TDecodeOptions& Defaults() {
+  static TDecodeOptions options;
+  return options;
+}
 
 // The picture kind as the request carries it; false when it cannot.
 bool SetExtension(TDecodeRequest& request, const QString& extension) {
@@ -83,9 +86,14 @@ TFrameResult FrameFailure(const TDecodeResult& failed) {
 
 }  // namespace
 
-void SetDefaultHelperPath(const QString& path) {
-  std::lock_guard lock(DefaultHelperMutex);
-  DefaultHelper = path;
+TDecodeOptions DefaultOptions() {
+  std::lock_guard lock(DefaultsMutex);
+  return Defaults();
+}
+
+void SetDefaultOptions(const TDecodeOptions& options) {
+  std::lock_guard lock(DefaultsMutex);
+  Defaults() = options;
 }
 
 // ---------------------------------------------------------------- TDecodedPixels
@@ -150,10 +158,6 @@ bool TDecodeClient::Cancelled() const {
 
 QString TDecodeClient::HelperPathOrDefault() const {
   if (!FOptions.HelperPath.isEmpty()) return FOptions.HelperPath;
-  {
-    std::lock_guard lock(DefaultHelperMutex);
-    if (!DefaultHelper.isEmpty()) return DefaultHelper;
-  }
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return QStringLiteral("fadrix-decode");

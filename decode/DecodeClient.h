@@ -96,9 +96,10 @@ struct TFrameResult {
   bool Ended = false;  // dsDecoded and no frame: the end (or a still picture)
 };
 
-// The helper used where the options name none; empty: fadrix-decode beside
-// the running program. For tests, whose programs live elsewhere.
-void SetDefaultHelperPath(const QString& path);
+// The options of clients made without any, process-wide: the helper
+// program and limits for tests, whose programs live elsewhere.
+TDecodeOptions DefaultOptions();
+void SetDefaultOptions(const TDecodeOptions& options);
 
 class TDecodeClient;
 
@@ -127,7 +128,7 @@ class TFrameStream {
 
 class TDecodeClient {
  public:
-  explicit TDecodeClient(TDecodeOptions options = {});
+  explicit TDecodeClient(TDecodeOptions options = DefaultOptions());
   ~TDecodeClient();
   TDecodeClient(const TDecodeClient&) = delete;
   TDecodeClient& operator=(const TDecodeClient&) = delete;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <signal.h>
 #include <vector>
 
 #include "app/AnimationPlayer.h"
@@ -21,6 +22,7 @@
 #include "app/Options.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
+#include "decode/DecodeClient.h"
 #include "support/AnimatedGif.h"
 
 namespace fadrix::app {
@@ -105,6 +107,40 @@ TEST(AnimationPlayer, NothingIsShownAfterStopOrDestruction) {
   const int before = shown;
   QTest::qWait(100);  // a decoding in flight lands nowhere
   EXPECT_EQ(shown, before);
+}
+
+// Frames through a helper: when it dies mid-animation the frame on screen
+// stays, and the picture is named once however often it fails.
+TEST(AnimationPlayer, AHelperThatDiesMidAnimationStopsItOnTheLastFrame) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("moving.gif"));
+  const std::string gif = test::AnimatedGif(8, 6, {{0xFF0000, 6}, {0x00FF00, 6}, {0x0000FF, 6}});
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(gif.data(), qint64(gif.size()));
+  f.close();
+  decode::TDecodeOptions options = decode::DefaultOptions();
+  options.RecentSeconds = 0;
+  auto client = std::make_shared<decode::TDecodeClient>(options);
+  int shown = 0;
+  QStringList failures;
+  TAnimationPlayer player([&](const qt::TPictureGraphic&) { return ++shown, true; },
+                          [client](const QString& p) { return OpenStreamedFrames(client, p); });
+  player.OnFailed = [&](const QString& p, const QString& reason) { failures << p + QStringLiteral(": ") + reason; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    shown = 0;
+    player.Play(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown >= 2; }, 10000));
+    kill(client->HelperPid(), SIGSEGV);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.Playing(); }, 10000));
+    const int last = shown;
+    QTest::qWait(200);
+    EXPECT_EQ(shown, last) << "the frame on screen stays";
+  }
+  ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+  EXPECT_TRUE(failures[0].startsWith(path + QStringLiteral(": the decoder crashed on it")))
+      << failures[0].toStdString();
 }
 
 class AnimationFormTest : public ::testing::Test {
