@@ -132,7 +132,7 @@ TEST(AnimationPlayer, AHelperThatDiesMidAnimationStopsItOnTheLastFrame) {
     shown = 0;
     player.Play(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown >= 2; }, 10000));
-    kill(client->HelperPid(), SIGSEGV);
+    kill(client->HelperPid(), SIGABRT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player.Playing(); }, 10000));
     const int last = shown;
     QTest::qWait(200);

@@ -140,7 +140,7 @@ TEST_F(FrameStreamTest, AHelperThatDiesOrStallsMidStreamEndsTheStream) {
     std::function<void(TDecodeClient&)> Interrupt;
     const char* Reason;  // its start
   } const cases[] = {
-      {"crash", [](TDecodeClient& c) { kill(c.HelperPid(), SIGSEGV); }, "the decoder crashed on it"},
+      {"crash", [](TDecodeClient& c) { kill(c.HelperPid(), SIGABRT); }, "the decoder crashed on it"},
       {"stall", [](TDecodeClient& c) { kill(c.HelperPid(), SIGSTOP); }, "decoding took longer than 0.3 s"},
       {"another picture",
        [](TDecodeClient& c) { c.DecodeFile(FADRIX_PHOTOS_DIR "/Tiles.bmp"); },
