@@ -135,8 +135,11 @@ void TAnimationPlayer::Play(const QString& path) {
 
 void TAnimationPlayer::Stop() {
   ++FGeneration;
-  FWatcher.reset();  // a decoding in flight finishes unwatched
-  if (FClient) FClient->CancelRequest();  // and at once
+  // A decoding in flight finishes unwatched: a frame takes moments, and
+  // killing the helper for it would cost a new one for the next picture. The
+  // next picture's frames wait for it (for a hostile frame, up to the
+  // deadline, on a pool thread).
+  FWatcher.reset();
   FTimer.stop();
   FState.reset();
   FReady.reset();

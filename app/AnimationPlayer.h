@@ -10,8 +10,8 @@
 // A frame late in decoding is shown as soon as it is ready.
 //
 // By default the frames come from a decoding helper of the player's own
-// (TDecodeClient), which nothing else waits for; stopping ends a frame
-// still being decoded at once.
+// (TDecodeClient), which nothing else waits for; the player's end gives up a
+// frame still being decoded at once.
 #pragma once
 
 #include <QElapsedTimer>

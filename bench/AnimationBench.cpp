@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -25,6 +27,17 @@ QByteArray Gif(int width) {
   const std::string bytes =
       test::AnimatedGif(width, width * 9 / 16, {{0xFF0000, 10}, {0x00FF00, 10}, {0x0000FF, 10}});
   return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+// User and system time of process `pid` so far, in seconds.
+double ProcessorSeconds(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // After "pid (name) ": state is field 3, utime and stime fields 14 and 15.
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  if (fields.size() < 13) return 0;
+  return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 void FramesInProcess(benchmark::State& state) {
@@ -53,12 +66,16 @@ void FramesThroughHelper(benchmark::State& state) {
   decode::TFrameResult outcome;
   std::unique_ptr<decode::TFrameStream> stream = client.OpenFrames(QFile::encodeName(path), outcome);
   if (!stream) return state.SkipWithError(qPrintable(outcome.Reason));
+  const pid_t helper = client.HelperPid();
+  const double before = ProcessorSeconds(helper);
   for (auto _ : state) {
     const decode::TFrameResult r = stream->Next();
     if (!r.Pixels) return state.SkipWithError(qPrintable(r.Reason));
     auto graphic = std::make_shared<qt::TPictureGraphic>(decode::ImageOf(r.Pixels));
     benchmark::DoNotOptimize(graphic.get());
   }
+  // The helper's own processor time, which the CPU column (this process's) leaves out.
+  state.counters["helper_cpu_us"] = 1e6 * (ProcessorSeconds(helper) - before) / double(state.iterations());
 }
 BENCHMARK(FramesThroughHelper)->ArgName("width")->Arg(160)->Arg(640)->Arg(1280)->Unit(benchmark::kMicrosecond);
 

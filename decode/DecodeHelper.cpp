@@ -64,7 +64,8 @@ void CopyReason(TDecodeReply& reply, const std::string& why) {
   std::strncpy(reply.Reason, why.c_str(), sizeof reply.Reason - 1);
 }
 
-// Writes the pixels into a sealed memfd; returns it, or -1 with `reply` saying why.
+// Writes the pixels (premultiplied ARGB32, or ARGB32, premultiplied on the
+// way) into a sealed memfd; returns it, or -1 with `reply` saying why.
 int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
   const int w = image.width(), h = image.height();
   const long long stride = static_cast<long long>(w) * 4, bytes = stride * h;
@@ -78,10 +79,20 @@ int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
     CopyReason(reply, "not enough memory to decode it");
     return -1;
   }
+  const bool premultiply = image.format() == QImage::Format_ARGB32;
   bool alpha = false;
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
-    auto* dst = static_cast<unsigned char*>(map) + y * stride;
+    auto* dst = reinterpret_cast<quint32*>(static_cast<unsigned char*>(map) + y * stride);
+    if (premultiply) {
+      quint32 all = 0xFF000000u;
+      for (int x = 0; x < w; ++x) {
+        dst[x] = qPremultiply(src[x]);
+        all &= src[x];
+      }
+      alpha = alpha || (all >> 24) != 0xFF;
+      continue;
+    }
     std::memcpy(dst, src, size_t(stride));
     if (!alpha)
       for (int x = 0; x < w; ++x)
@@ -174,7 +185,10 @@ int NextFrame(TFrameReply& reply) {
       reply.Ended = 1;
       return -1;
     }
-    QImage image = qt::PremultipliedImage(frame.Image);
+    // ARGB32 (as GIF frames come) is premultiplied while it is handed over:
+    // no second frame in memory.
+    QImage image = frame.Image.format() == QImage::Format_ARGB32 ? std::move(frame.Image)
+                                                                  : qt::PremultipliedImage(frame.Image);
     frame.Image = QImage();
     // RGB32's fourth byte is always 0xFF: the same bytes as opaque premultiplied.
     if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
