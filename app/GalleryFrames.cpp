@@ -26,7 +26,8 @@ constexpr QSize kKeptSize{640, 480};
 // picture the gallery cannot have is a sample.
 QImage LoadOrSample(decode::TDecodeClient& client, const QString& path, int sample) {
   if (!path.isEmpty()) {
-    const decode::TDecodeResult r = client.DecodeFile(QFile::encodeName(path));
+    // Decoded no smaller than the kept size needs, a large photograph never whole.
+    const decode::TDecodeResult r = client.DecodeFile(QFile::encodeName(path), kKeptSize, qt::TFitMode::fmCover);
     if (r.Status == decode::TDecodeStatus::dsDecoded) return CoverScaled(decode::ImageOf(r.Pixels), kKeptSize);
   }
   return SamplePicture(sample);

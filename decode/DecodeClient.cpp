@@ -281,12 +281,14 @@ TDecodeRequest TDecodeClient::NewRequest(TRequestKind kind) const {
   return request;
 }
 
-TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target,
+                                     qt::TFitMode fit) {
   TDecodeRequest request = NewRequest(kind);
   if (!SetExtension(request, extension) && kind == TRequestKind::rkDecode)
     return Failed(QStringLiteral("unknown picture file extension"));
   request.TargetWidth = target.isValid() ? std::max(0, target.width()) : 0;
   request.TargetHeight = target.isValid() ? std::max(0, target.height()) : 0;
+  request.Fit = fit;
 
   std::lock_guard lock(FMutex);
   TBusy busy(*this);
@@ -486,16 +488,16 @@ TFrameResult TFrameStream::Next() {
   return r;
 }
 
-TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target, qt::TFitMode fit) {
   try {
     CheckRegularFile(fd);
   } catch (const EFileError& e) {
     return Failed(QString::fromLocal8Bit(e.what()));
   }
-  return Request(TRequestKind::rkDecode, fd, extension.toLower(), target);
+  return Request(TRequestKind::rkDecode, fd, extension.toLower(), target, fit);
 }
 
-TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target) {
+TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target, qt::TFitMode fit) {
   TFileStamp stamp;
   TFileDescriptor fd;
   try {
@@ -507,10 +509,11 @@ TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target) {
   clock_gettime(CLOCK_REALTIME, &now);
   if (FOptions.RecentSeconds > 0 && ModifiedRecently(stamp, now, FOptions.RecentSeconds))
     return Failed(QStringLiteral("the file was changed moments ago; trying again later"), TDecodeStatus::dsTryLater);
-  return Request(TRequestKind::rkDecode, fd.Get(), ExtensionOf(path), target);
+  return Request(TRequestKind::rkDecode, fd.Get(), ExtensionOf(path), target, fit);
 }
 
-TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& extension, QSize target,
+                                        qt::TFitMode fit) {
   TFileDescriptor fd(memfd_create("fadrix-picture", MFD_CLOEXEC));
   if (!fd.Valid()) return Failed(QStringLiteral("not enough memory to show it"));
   for (qsizetype done = 0; done < data.size();) {
@@ -519,7 +522,7 @@ TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& e
     if (n <= 0) return Failed(QStringLiteral("not enough memory to show it"));
     done += n;
   }
-  return Request(TRequestKind::rkDecode, fd.Get(), extension.toLower(), target);
+  return Request(TRequestKind::rkDecode, fd.Get(), extension.toLower(), target, fit);
 }
 
 TDecodeResult TDecodeClient::SendTestRequest(TRequestKind kind) { return Request(kind, -1, {}, {}); }

@@ -135,14 +135,16 @@ class TDecodeClient {
 
   // Opens `path` (file-system bytes) as a regular file and decodes it by its
   // extension. An empty target keeps the native size; otherwise a larger
-  // picture comes back decoded or drawn to fit within target, proportions
-  // kept, never enlarged.
-  TDecodeResult DecodeFile(const QByteArray& path, QSize target = {});
+  // picture comes back decoded or drawn at qt::TargetSize (`fit`: within the
+  // target or covering it), proportions kept, never enlarged.
+  TDecodeResult DecodeFile(const QByteArray& path, QSize target = {}, qt::TFitMode fit = qt::TFitMode::fmWithin);
   // A descriptor the caller opened (it stays the caller's); it must be a
   // regular file.
-  TDecodeResult DecodeDescriptor(int fd, const QString& extension, QSize target = {});
+  TDecodeResult DecodeDescriptor(int fd, const QString& extension, QSize target = {},
+                                 qt::TFitMode fit = qt::TFitMode::fmWithin);
   // Bytes held in memory, handed over in a memfd.
-  TDecodeResult DecodeData(const QByteArray& data, const QString& extension, QSize target = {});
+  TDecodeResult DecodeData(const QByteArray& data, const QString& extension, QSize target = {},
+                           qt::TFitMode fit = qt::TFitMode::fmWithin);
 
   // The frames of the animated picture at `path`, which goes to the helper
   // once. Null for a still picture (`outcome` dsDecoded and Ended) or when
@@ -167,7 +169,8 @@ class TDecodeClient {
  private:
   friend class TFrameStream;
   TDecodeRequest NewRequest(TRequestKind kind) const;  // with this client's limits
-  TDecodeResult Request(TRequestKind kind, int fd, const QString& extension, QSize target);
+  TDecodeResult Request(TRequestKind kind, int fd, const QString& extension, QSize target,
+                        qt::TFitMode fit = qt::TFitMode::fmWithin);
   // Sends `request` and waits for the answer of `replySize` bytes into
   // `reply`: on success empty, else the failure. With `restart` a helper
   // found dead is started again once (not for a stream, which died with it).

@@ -141,7 +141,9 @@ QString ExtensionOf(const TDecodeRequest& request) {
 int Decode(const TDecodeRequest& request, int pictureFd, TDecodeReply& reply) {
   try {
     const QByteArray data = ReadPicture(request, pictureFd);
-    const QImage image = DecodePicture(data, ExtensionOf(request), QSize(request.TargetWidth, request.TargetHeight));
+    const qt::TFitMode fit = request.Fit == qt::TFitMode::fmCover ? qt::TFitMode::fmCover : qt::TFitMode::fmWithin;
+    const QImage image =
+        DecodePicture(data, ExtensionOf(request), QSize(request.TargetWidth, request.TargetHeight), fit);
     return PixelsToMemfd(image, reply);
   } catch (const EIncompleteFile& e) {
     reply.Status = TReplyStatus::rsIncomplete;
