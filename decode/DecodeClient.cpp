@@ -302,7 +302,11 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
 
 std::optional<TDecodeResult> TDecodeClient::Exchange(const TDecodeRequest& request, int fd, void* reply,
                                                      size_t replySize, TFileDescriptor& pixels, bool restart) {
-  const auto cancelled = [] { return Failed(QStringLiteral("decoding was cancelled"), TDecodeStatus::dsCancelled); };
+  // The helper may have been killed just after it answered: never left unreaped.
+  const auto cancelled = [this] {
+    StopHelper(true);
+    return Failed(QStringLiteral("decoding was cancelled"), TDecodeStatus::dsCancelled);
+  };
   if (Cancelled()) return cancelled();
   ssize_t n = 0;
   // A helper that died since the last picture shows only when writing to it
