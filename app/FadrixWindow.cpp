@@ -49,18 +49,24 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
-  if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
-    FGl = new TGlPresenter(*this, this, [this] {
-      if (auto log = FrameLog()) log->Taken();
-    });
-    FGl->setGeometry(rect());
-  }
+  if (GOpenGLAllowed.load() && TGlPresenter::Available()) MakePresenter();
   FControl = std::make_unique<TFadrix>(*this);
+}
+
+// The presenter's native window does not follow the host into another
+// top-level window (going full screen and back) under X11: a new presenter
+// is made there.
+void TFadrixWindow::MakePresenter() {
+  FGlContainer.reset();
+  FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
+  FGlContainer.reset(FGl->Widget());
+  FGlContainer->setGeometry(rect());
+  if (isVisible()) FGlContainer->show();
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
 
-QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() : QImage(); }
+QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->GrabFramebuffer() : QImage(); }
 
 TFadrixWindow::~TFadrixWindow() {
   FDestroying = true;
@@ -95,7 +101,7 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FGl) FGl->setGeometry(rect());
+  if (FGl) FGlContainer->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
   ResizeSurface();
   InvalidateRect(nullptr, true);
@@ -189,9 +195,9 @@ void TFadrixWindow::ShowNow(const TRect& deviceRect) {
   PaintInvalid();
   FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
   if (isVisible())
-    FGl->repaint();
+    FGl->Present();
   else
-    FGl->update();
+    FGl->Update();
 }
 
 void TFadrixWindow::PaintInvalid() {
@@ -209,7 +215,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       const TRect r = ToDevice(logical);
       FGl->MarkChanged(r.Top, r.Bottom);
     }
-    FGl->update();
+    FGl->Update();
     return;
   }
   FPaintRegion = e->region();
@@ -318,6 +324,7 @@ bool TFadrixWindow::event(QEvent* e) {
     return true;
   }
   if (e->type() == QEvent::ParentChange && FWatched) WatchTopLevel();
+  if (e->type() == QEvent::ParentChange && FGl) MakePresenter();
   return QWidget::event(e);
 }
 

@@ -113,6 +113,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   static QImage* WritableStore(QPainter& painter);
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
+  void MakePresenter();
 
   std::atomic<bool> FDestroying{false};
   // Of the last frames from the painting thread: drawn to shown, smoothed.
@@ -129,7 +130,10 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   bool FHeld = false;  // the flush waits for the frame's due time (user-interface thread)
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
-  TGlPresenter* FGl = nullptr;  // a child; null: the backing store shows the surface
+  TGlPresenter* FGl = nullptr;  // null: the backing store shows the surface
+  // FGl's container, which owns it: it goes with the members, after the
+  // control and before the surface it reads.
+  std::unique_ptr<QWidget> FGlContainer;
   std::unique_ptr<TFadrix> FControl;
 };
 

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QEnterEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +14,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
 #include "control/Fadrix.h"
@@ -123,64 +127,145 @@ TEST(QtHost, FrameLogAccountsForEveryFrame) {
   EXPECT_EQ(shown + over, 4);
 }
 
+// `shown` holds `surface` at `at`, pixel for pixel.
+void ExpectShows(const QImage& shown, const QImage& surface, QPoint at, const char* what) {
+  ASSERT_GE(shown.width(), at.x() + surface.width()) << what;
+  ASSERT_GE(shown.height(), at.y() + surface.height()) << what;
+  for (int y = 0; y < surface.height(); ++y)
+    for (int x = 0; x < surface.width(); ++x)
+      ASSERT_EQ(shown.pixel(at.x() + x, at.y() + y), surface.pixel(x, y))
+          << what << ": first difference at " << x << ", " << y;
+}
+
+// A host at 13, 21 in a window of 260 x 200, shown; At: where it starts in
+// device pixels, which on a scaled screen may lie between them.
+struct THostInside {
+  QWidget Top;
+  TFadrixWindow* Window = new TFadrixWindow(&Top);
+  QPoint At;
+  THostInside() {
+    Top.resize(260, 200);
+    Window->setGeometry(13, 21, 200, 150);
+    Top.show();
+    const qreal ratio = Top.devicePixelRatioF();
+    At = {qRound(13 * ratio), qRound(21 * ratio)};
+  }
+};
+
 // What reaches the screen is the surface, pixel for pixel, also for a host
 // that sits inside another window. Run also on scaled screens (see
 // tests/CMakeLists.txt), where the host may start between device pixels.
 TEST(QtHost, ScreenShowsTheSurfaceExactly) {
-  QWidget top;
-  top.resize(260, 200);
-  auto* window = new TFadrixWindow(&top);
-  window->setGeometry(13, 21, 200, 150);
-  top.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-  TFadrix& f = window->Control();
-  ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
-  const QImage surface = window->Grab();
+  THostInside inside;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
+  ASSERT_TRUE(PlayPattern(inside.Window->Control(), clBlack, true, 50));
+  const QImage surface = inside.Window->Grab();
   // What the window hands to the screen: its backing store, in device pixels.
-  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
+  QPaintDevice* store = inside.Top.backingStore() ? inside.Top.backingStore()->paintDevice() : nullptr;
   ASSERT_TRUE(store && store->devType() == QInternal::Image);
   const QImage screen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
-  // Where the host starts on the screen, in device pixels.
-  const qreal ratio = top.devicePixelRatioF();
-  const int left = qRound(13 * ratio), top_ = qRound(21 * ratio);
-  ASSERT_GE(screen.width(), left + surface.width());
-  ASSERT_GE(screen.height(), top_ + surface.height());
-  for (int y = 0; y < surface.height(); ++y)
-    for (int x = 0; x < surface.width(); ++x)
-      ASSERT_EQ(screen.pixel(left + x, top_ + y), surface.pixel(x, y))
-          << "first difference at " << x << ", " << y << ", ratio " << ratio;
+  SCOPED_TRACE(testing::Message() << "ratio " << inside.Top.devicePixelRatioF());
+  ExpectShows(screen, surface, inside.At, "backing store");
 }
 
-// Through OpenGL the framebuffer holds the surface, pixel for pixel: the
-// frames upload only the rows they changed, so a picture off the middle shows
-// rows put at the wrong height. Skipped where the platform gives no context
-// (the Xvfb run in tests/CMakeLists.txt has Mesa's software one).
-TEST(QtHost, OpenGLShowsTheSurfaceExactly) {
+// What the X server shows of a top-level window, native children drawn in
+// (device pixels).
+QImage OnScreen(QWidget& topLevel) {
+  return topLevel.screen()->grabWindow(topLevel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Opens windows that present through OpenGL; skips where the platform gives
+// no context (the Xvfb run in tests/CMakeLists.txt has Mesa's software one).
+class QtHostOpenGL : public testing::Test {
+ protected:
+  void SetUp() override {
+    TFadrixWindow::SetOpenGLAllowed(true);
+    TFadrixWindow probe;
+    if (!probe.PresentsWithOpenGL()) GTEST_SKIP() << "no OpenGL context here";
+  }
+  void TearDown() override {
+    TFadrixWindow::SetOpenGLAllowed(false);
+    TGlPresenter::SetCopyAllowed(true);
+  }
+};
+
+// Through OpenGL the window's framebuffer, and what the X server shows of
+// the window, hold the surface pixel for pixel: the frames upload only the
+// rows they changed, so a picture off the middle shows rows put at the wrong
+// height. Both ways into the window: the copy (taken here, where Mesa's
+// software rasteriser draws) and the quad.
+TEST_F(QtHostOpenGL, ShowsTheSurfaceExactly) {
   struct Case {
     int Width, Height;
-    bool Center;
-  } const cases[] = {{200, 150, false}, {201, 77, true}, {64, 300, false}};
-  TFadrixWindow::SetOpenGLAllowed(true);
+    bool Center, Copy;
+  } const cases[] = {{200, 150, false, true}, {201, 77, true, true},  {64, 300, false, true},
+                     {200, 150, false, false}, {201, 77, true, false}, {64, 300, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : ""));
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : "")
+                                    << (c.Copy ? ", copied" : ", drawn"));
+    TGlPresenter::SetCopyAllowed(c.Copy);
     TFadrixWindow window;
-    if (!window.PresentsWithOpenGL()) {
-      TFadrixWindow::SetOpenGLAllowed(false);
-      GTEST_SKIP() << "no OpenGL context here";
-    }
+    ASSERT_TRUE(window.PresentsWithOpenGL());
     window.resize(c.Width, c.Height);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TFadrix& f = window.Control();
     ASSERT_TRUE(PlayPattern(f, TColor(0x804020), c.Center, 20));
     const QImage surface = window.Grab().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = window.GrabOpenGL().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), surface.size());
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x)
-        ASSERT_EQ(shown.pixel(x, y), surface.pixel(x, y)) << "first difference at " << x << ", " << y;
+    const QImage framebuffer = window.GrabOpenGL();
+    ASSERT_EQ(framebuffer.size(), surface.size());
+    ExpectShows(framebuffer, surface, {}, "framebuffer");
+    ExpectShows(OnScreen(window), surface, {}, "screen");
   }
-  TFadrixWindow::SetOpenGLAllowed(false);
+}
+
+// The host moves into a window of its own and back, as it does going full
+// screen: what it presents reaches the screen in either, also where it
+// starts between device pixels.
+TEST_F(QtHostOpenGL, FollowsTheHostIntoAnotherWindow) {
+  THostInside inside;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
+  TFadrixWindow* window = inside.Window;
+  TFadrix& f = window->Control();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x804020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "inside");
+
+  window->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  window->setScreen(inside.Top.screen());
+  window->setGeometry(0, 0, 240, 180);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(PlayPattern(f, TColor(0x204080), false, 50));
+  ExpectShows(OnScreen(*window), window->Grab(), {}, "on its own");
+
+  window->setParent(&inside.Top, Qt::Widget);
+  window->setGeometry(13, 21, 200, 150);
+  window->show();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x408020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "back inside");
+}
+
+// Clicks on the picture reach the control, not the window that shows it:
+// real clicks through the X server (xdotool), where there is one.
+TEST_F(QtHostOpenGL, LetsClicksThrough) {
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (xdotool.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no xdotool on X11 here";
+  TFadrixWindow window;
+  window.setGeometry(40, 40, 120, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int clicks = 0;
+  window.Control().OnDblClick = [&](TObject&) { ++clicks; };
+  const QPoint at = window.mapToGlobal(QPoint(60, 50)) * window.devicePixelRatioF();
+  ASSERT_EQ(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                        QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("50"),
+                                        QStringLiteral("1")}),
+            0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 3000));
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
