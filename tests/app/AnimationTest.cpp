@@ -24,6 +24,7 @@
 #include "control/Fadrix.h"
 #include "decode/DecodeClient.h"
 #include "support/AnimatedGif.h"
+#include "support/HelperProcesses.h"
 
 namespace fadrix::app {
 namespace {
@@ -246,6 +247,29 @@ TEST_F(AnimationFormTest, PanAndZoomTakesTheCurrentFrame) {
         return (shown.pixel(QPoint(int(middle.x() * ratio), int(middle.y() * ratio))) & 0xFFFFFF) == Green;
       },
       2000));
+  EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
+}
+
+// A helper that dies mid-animation: the frame showing stays, the show goes
+// on, and the status bar names the picture as it names bad ones.
+TEST_F(AnimationFormTest, AnAnimationThatBreaksOffIsNamedInTheStatusBar) {
+  auto form = Form();
+  form->cbStyle->setCurrentIndex(0);
+  form->ShowNextPicture();
+  ASSERT_FALSE(form->Fadrix().Busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Centre(*form) == Green; }, 5000));
+  // The player's helper started last: the show's came for the first picture.
+  const std::vector<pid_t> helpers = test::RunningHelpers();
+  ASSERT_GE(helpers.size(), 2u);
+  kill(helpers.back(), SIGABRT);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Animation().Playing(); }, 5000));
+  const std::uint32_t resting = Centre(*form);
+  QTest::qWait(400);
+  EXPECT_EQ(Centre(*form), resting) << "it rests on the frame it had";
+  EXPECT_TRUE(form->SkippedText().contains(QLatin1String("moving.png")))
+      << form->SkippedText().toStdString();
+  EXPECT_TRUE(form->SkippedText().contains(QLatin1String("the decoder crashed on it")))
+      << form->SkippedText().toStdString();
   EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
 }
 

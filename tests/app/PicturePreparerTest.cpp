@@ -21,6 +21,7 @@
 #include "app/PicturePreparer.h"
 #include "decode/DecodeClient.h"
 #include "decode/DecodeProtocol.h"
+#include "support/HelperProcesses.h"
 
 using namespace fadrix;
 using namespace fadrix::app;
@@ -86,20 +87,7 @@ TEST_F(PicturePreparerTest, OutcomesArriveOnTheOwnThreadAndTheLatestRequestWins)
   EXPECT_FALSE(error.isEmpty());
 }
 
-// How many helpers this process has started that still run.
-int RunningHelpers() {
-  int count = 0;
-  const QString self = QString::number(QCoreApplication::applicationPid());
-  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    // pid (name) state ppid ...
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (rest.size() > 1 && rest[1] == self.toLatin1() && line.contains("(fadrix-decode")) ++count;
-  }
-  return count;
-}
+int RunningHelpers() { return int(test::RunningHelpers().size()); }
 
 // Whoever owns a helper gives up a picture under way when it goes, however
 // long that picture would take: closing the program never waits for one.
