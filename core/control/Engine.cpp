@@ -57,6 +57,7 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   FPic.reset();
   FOldPic.reset();
   if (!FNative) return;
+  FWindow.ReleaseFrame();
   // A screen-size transition that shows the new picture whole ends as any
   // other: the picture at its own size, placed by painting, so that a later
   // resize places it anew. Painting it gives the same pixels.
@@ -87,6 +88,7 @@ void TCustomFadrix::Prepare() {
   const int W = graphic.Width(), H = graphic.Height();
   {
     std::lock_guard lock(FFrameLock);
+    FWindow.ReleaseFrame();
     if (FComposeAtDisplaySize && ClientWidth() > 0 && ClientHeight() > 0) {
       auto native = NativePicture(graphic);
       // The screen as it is now, or the background alone.
@@ -130,6 +132,7 @@ void TCustomFadrix::Prepare() {
 
 void TCustomFadrix::ComposeEndsAtDisplaySize() {
   std::lock_guard lock(FFrameLock);
+  FWindow.ReleaseFrame();
   const int CW = ClientWidth(), CH = ClientHeight();
   // The new picture as painting it alone would show it: one stretch for the
   // whole transition.
@@ -244,7 +247,7 @@ class TWindowDC {
 
 void TCustomFadrix::DirectPaint() {
   std::lock_guard frame(FFrameLock);
-  {
+  if (!FWindow.TakeFrame(*FMedia, FPicRect, FDisplayRect)) {
     TWindowDC dc(FWindow);
     PaintMedia(dc.Handle());
   }
@@ -258,6 +261,8 @@ bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
     if (!FNewPictureShown || FMediaIsScreen || FMedia->Empty() || Frame.Width() != FMedia->Width() ||
         Frame.Height() != FMedia->Height())
       return false;
+    // Painted at once, the new frame replaces the one taken.
+    if (!Paint) FWindow.ReleaseFrame();
     TCanvasLock lock(FMedia->Canvas());
     TCanvas& canvas = FMedia->Canvas();
     canvas.Brush.Color = Color();
