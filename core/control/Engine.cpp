@@ -209,6 +209,8 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
 
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
+  // The frame's own cost starts here, not while the lock was waited for.
+  FComposeBegun = FComposeEnded = TFrameClock::now();
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
   TFrameDispatch hooks(*this);
@@ -216,6 +218,7 @@ void TCustomFadrix::ComposeFrame() {
   FNewPictureShown = false;
   ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks);
   FNewPictureShown = p == 100;
+  FComposeEnded = TFrameClock::now();
 }
 
 void TCustomFadrix::StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest) {
@@ -287,7 +290,7 @@ void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
   if (FWindow.HandleAllocated()) {
     {
       std::lock_guard frame(FFrameLock);
-      FFrameTimes = {TimerCallbackDue().value_or(begun), begun, TFrameClock::now()};
+      FFrameTimes = {TimerCallbackDue().value_or(begun), FComposeBegun, FComposeEnded};
     }
     DirectPaint();
     // A frame of the timer thread always reports through the window, also
