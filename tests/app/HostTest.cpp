@@ -28,18 +28,22 @@ std::unique_ptr<TPictureGraphic> Solid(int w, int h, QRgb color) {
   return std::make_unique<TPictureGraphic>(img);
 }
 
-// Plays a timed transition to a 90 x 70 picture whose every pixel differs
-// from its neighbours; false if it did not end in time.
+// A 90 x 70 picture whose every pixel differs from its neighbours.
+std::unique_ptr<TPictureGraphic> Pattern() {
+  QImage picture(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  return std::make_unique<TPictureGraphic>(picture);
+}
+
+// Plays a timed transition to the pattern; false if it did not end in time.
 bool PlayPattern(TFadrix& f, TColor background, bool center, int step) {
   f.SetColor(background);
   f.SetCenter(center);
   f.SetStep(step);
   f.SetDelay(5);
   f.SetStyle(1);
-  QImage picture(90, 70, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
-  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
+  f.Picture().SetGraphic(Pattern());
   f.Execute();
   const bool ended = QTest::qWaitFor([&] { return !f.Busy(); }, 5000);
   QTest::qWait(50);
@@ -152,20 +156,110 @@ struct THostInside {
   }
 };
 
-// What reaches the screen is the surface, pixel for pixel, also for a host
-// that sits inside another window. Run also on scaled screens (see
+// What the window hands to the screen: its backing store, in device pixels.
+QImage StoreOf(QWidget& top) {
+  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
+  if (!store || store->devType() != QInternal::Image) return {};
+  return static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+}
+
+// Media as the control paints it into its display rectangle (COLORONCOLOR).
+QImage MediaAsPainted(TFadrix& f) {
+  const TRect d = f.DisplayRect(), p = f.PicRect();
+  TBitmap painted(d.Width(), d.Height());
+  std::lock_guard frame(f.FrameLock());
+  SetStretchBltMode(painted.Canvas().Handle(), COLORONCOLOR);
+  StretchBlt(painted.Canvas().Handle(), 0, 0, d.Width(), d.Height(), f.Media().Canvas().Handle(), 0, 0,
+             p.Width(), p.Height(), SRCCOPY);
+  return ImageFromBitmap(painted);
+}
+
+// `shown` (client pixels, from `at` on) holds Media where the control shows
+// it and the background colour elsewhere; "" or where it first differs.
+std::string DiffersFromControl(TFadrix& f, const QImage& shown, QPoint at, QRgb background) {
+  const TRect d = f.DisplayRect();
+  const QImage media = MediaAsPainted(f);
+  for (int y = 0; y < f.ClientHeight(); ++y)
+    for (int x = 0; x < f.ClientWidth(); ++x) {
+      const bool inside = x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom;
+      const QRgb want = inside ? media.pixel(x - d.Left, y - d.Top) : background;
+      if (shown.pixel(at.x() + x, at.y() + y) != want)
+        return std::to_string(x) + ", " + std::to_string(y) + (inside ? " (picture)" : " (background)");
+    }
+  return {};
+}
+
+// What reaches the screen is what the control painted, pixel for pixel, also
+// for a host that sits inside another window: a frame shown 1:1 goes from
+// Media to the screen, a stretched one through the surface; a frame of the
+// timer thread and one set by hand. Run also on scaled screens (see
 // tests/CMakeLists.txt), where the host may start between device pixels.
 TEST(QtHost, ScreenShowsTheSurfaceExactly) {
-  THostInside inside;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
-  ASSERT_TRUE(PlayPattern(inside.Window->Control(), clBlack, true, 50));
-  const QImage surface = inside.Window->Grab();
-  // What the window hands to the screen: its backing store, in device pixels.
-  QPaintDevice* store = inside.Top.backingStore() ? inside.Top.backingStore()->paintDevice() : nullptr;
-  ASSERT_TRUE(store && store->devType() == QInternal::Image);
-  const QImage screen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
-  SCOPED_TRACE(testing::Message() << "ratio " << inside.Top.devicePixelRatioF());
-  ExpectShows(screen, surface, inside.At, "backing store");
+  struct Case {
+    const char* Name;
+    bool Stretch;
+    int ManualProgress;  // 0: a timed transition to its end
+  } const cases[] = {{"centred", false, 0}, {"stretched", true, 0}, {"centred, by hand", false, 40},
+                     {"stretched, by hand", true, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QWidget top;
+    top.resize(260, 200);
+    auto* window = new TFadrixWindow(&top);
+    window->setGeometry(13, 21, 200, 150);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    TFadrix& f = window->Control();
+    f.SetStretch(c.Stretch);
+    if (c.ManualProgress == 0) {
+      ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
+    } else {
+      f.SetColor(clBlack);
+      f.SetCenter(true);
+      f.SetManual(true);
+      f.SetStyle(3);
+      f.Picture().SetGraphic(Pattern());
+      f.Execute();
+      ASSERT_TRUE(f.Busy());
+      f.SetProgress(std::uint8_t(c.ManualProgress));
+      QTest::qWait(50);
+    }
+    const QImage screen = StoreOf(top);
+    ASSERT_FALSE(screen.isNull());
+    const qreal ratio = top.devicePixelRatioF();
+    const QPoint at(qRound(13 * ratio), qRound(21 * ratio));
+    ASSERT_GE(screen.width(), at.x() + f.ClientWidth());
+    ASSERT_GE(screen.height(), at.y() + f.ClientHeight());
+    EXPECT_EQ(DiffersFromControl(f, screen, at, qRgb(0, 0, 0)), "") << "ratio " << ratio;
+    EXPECT_EQ(DiffersFromControl(f, window->Grab(), QPoint(), qRgb(0, 0, 0)), "") << "ratio " << ratio;
+    f.Stop();
+  }
+}
+
+// A frame that went from Media to the screen is in the surface before
+// anything else paints there, and gone from the screen once the control
+// clears.
+TEST(QtHost, PaintingAfterAFrameFindsItInTheSurface) {
+  TFadrixWindow window;
+  window.resize(200, 150);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TFadrix& f = window.Control();
+  ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
+  window.ReleaseDC(window.GetDC());  // paints nothing
+  {
+    const TCanvasLock lock = window.LockSurface();
+    EXPECT_EQ(DiffersFromControl(f, ImageFromBitmap(window.Surface()), QPoint(), qRgb(0, 0, 0)), "");
+  }
+  f.Clear();
+  QTest::qWait(50);
+  const QImage shown = window.Grab();
+  const QImage screen = StoreOf(window);
+  ASSERT_FALSE(screen.isNull());
+  for (const QImage& image : {shown, screen})
+    for (int y = 0; y < f.ClientHeight(); ++y)
+      for (int x = 0; x < f.ClientWidth(); ++x)
+        ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << "at " << x << ", " << y;
 }
 
 // What the X server shows of a top-level window, native children drawn in
