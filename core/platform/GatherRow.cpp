@@ -2,7 +2,8 @@
 // cost is the gather itself: one load and one store a pixel when portable.
 // With AVX2 a map window of 8 columns that spans at most 16 source pixels,
 // as every enlargement and any shrink up to about 2:1 does, becomes two
-// loads, two in-register permutes and a blend.
+// loads, two in-register permutes and a blend; a sparser window, one
+// gather.
 #include <cstdint>
 
 #include "platform/Cpu.h"
@@ -43,7 +44,11 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
     const int base = a < z ? a : z;
     const int span = a < z ? z - a : a - z;
     if (span > 15 || base + 16 > limit) {
-      for (int j = k; j < k + 8; ++j) out[j] = in[m[j]];
+      // A sparse window (a shrink past 2:1) or one at the row's end: the
+      // processor's gather reads just the eight pixels.
+      const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                          _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4));
       continue;
     }
     const __m256i idx = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k)),
@@ -62,7 +67,32 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
 }  // namespace
 
 TGatherRow GatherRowAvx2() { return CpuHasAvx2() ? &GatherRowAvx2Impl : nullptr; }
+
+void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
+  std::size_t k = 0;
+  // Up to the first 16-byte boundary of out; in may lie anywhere.
+  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 15) != 0; ++k) out[k] = in[k];
+  for (; k + 16 <= n; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 12));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 4), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 8), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 12), d);
+  }
+  for (; k < n; ++k) out[k] = in[k];
+}
+
+void StreamFence() { _mm_sfence(); }
 #else
+void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) out[k] = in[k];
+}
+
+void StreamFence() {}
+
 TGatherRow GatherRowAvx2() { return nullptr; }
 #endif
 

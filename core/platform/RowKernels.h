@@ -46,4 +46,11 @@ TGatherRow GatherRowAvx2();
 // The fastest kernel this processor runs.
 TGatherRow GatherRowKernel();
 
+// out[k] = in[k] for k < n with stores that pass by the caches, for frames
+// too large to stay in them: the lines written are not read first. out and
+// in do not overlap. The stores are weakly ordered: StreamFence() before
+// another thread may look at them.
+void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t n);
+void StreamFence();
+
 }  // namespace fadrix
