@@ -133,7 +133,8 @@ TEST(StretchMap, RowKernelsGatherExactlyAndReadOnlyBelowTheLimit) {
   std::vector<std::pair<const char*, TGatherRow>> kernels{{"portable", &GatherRowPortable}};
   if (GatherRowAvx2()) kernels.emplace_back("avx2", GatherRowAvx2());
   const std::pair<int, int> lengths[] = {{1, 1},   {3, 40},  {40, 3},   {17, 16},  {16, 17},  {100, 37},
-                                         {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893}};
+                                         {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893},
+                                         {1920, 96}, {3840, 37}};
   for (auto [srcLen, dstLen] : lengths) {
     for (int sign : {1, -1}) {
       std::vector<int> map(static_cast<std::size_t>(dstLen));
