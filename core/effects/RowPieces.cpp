@@ -15,7 +15,7 @@ void TRowPieces::Copy(const TBitmap& Source, int sx, int w, int x) {
   std::int64_t l = std::max<std::int64_t>({x, 0, std::int64_t(x) - sx});
   std::int64_t r = std::min<std::int64_t>({std::int64_t(x) + w, FWidth, std::int64_t(x) - sx + Source.Width()});
   if (l >= r) return;
-  FPieces.push_back({&Source, int(l), int(r), int(l - x + sx), -1});
+  FPieces.push_back({&Source, int(l), int(r), int(l - x + sx), -1, -1, 0});
 }
 
 void TRowPieces::Stretch(const TBitmap& Source, int sx, int sw, int x, int dw) {
@@ -39,7 +39,15 @@ void TRowPieces::Stretch(const TBitmap& Source, int sx, int sw, int x, int dw) {
   }
   for (std::int64_t k = a; k < z; ++k) map[k - a] = map[k] + sx;
   FMaps.resize(at + std::size_t(z - a));
-  FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at)});
+  // A shrink takes each source pixel once at most: where the processor can
+  // pack the pixels a map takes out of a few loaded ones, that beats
+  // fetching them one by one.
+  const std::size_t windows = FWindows.size();
+  if (dw < sw && ShrinkRowAvx512() && ShrinkWindows(map, int(z - a), FWindows)) {
+    FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at), int(windows), int(FWindows.size() - windows)});
+    return;
+  }
+  FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at), -1, 0});
 }
 
 void TRowPieces::Draw(TBitmap& Display) const {
@@ -47,6 +55,7 @@ void TRowPieces::Draw(TBitmap& Display) const {
   assert(Display.Width() == FWidth);
   if (FPieces.empty() || H <= 0) return;
   const TGatherRow gather = GatherRowKernel();
+  const TShrinkRow shrink = ShrinkRowAvx512();
   // Chunk i holds rows from the bottom one up: each thread then walks up
   // through memory.
   auto rows = [&](int from, int to) {
@@ -58,6 +67,8 @@ void TRowPieces::Draw(TBitmap& Display) const {
         const auto* in = reinterpret_cast<const std::uint32_t*>(p.Source->ScanLine(y));
         if (p.Map < 0)
           std::memcpy(out + p.Left, in + p.From, std::size_t(p.Right - p.Left) * 4);
+        else if (p.Windows >= 0)
+          shrink(out + p.Left, in, FWindows.data() + p.Windows, p.WindowCount, p.Right - p.Left, p.Source->Width());
         else
           gather(out + p.Left, in, FMaps.data() + p.Map, p.Right - p.Left, p.Source->Width());
       }

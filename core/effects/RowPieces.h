@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "effects/Effect.h"
+#include "platform/RowKernels.h"
 
 namespace fadrix {
 
@@ -40,10 +41,13 @@ class TRowPieces {
     int Left, Right;  // destination columns
     int From;         // a copy: the source column of Left
     int Map;          // a stretch: where its source columns start in FMaps, or -1
+    int Windows;      // a shrink: where its windows start in FWindows, or -1
+    int WindowCount;
   };
   int FWidth;
   std::vector<TPiece> FPieces;
   std::vector<int> FMaps;
+  std::vector<TShrinkWindow> FWindows;
 };
 
 }  // namespace fadrix

@@ -67,31 +67,7 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
 }  // namespace
 
 TGatherRow GatherRowAvx2() { return CpuHasAvx2() ? &GatherRowAvx2Impl : nullptr; }
-
-void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
-  std::size_t k = 0;
-  // Up to the first 16-byte boundary of out; in may lie anywhere.
-  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 15) != 0; ++k) out[k] = in[k];
-  for (; k + 16 <= n; k += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 4));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 8));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k + 12));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 4), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 8), c);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + k + 12), d);
-  }
-  for (; k < n; ++k) out[k] = in[k];
-}
-
-void StreamFence() { _mm_sfence(); }
 #else
-void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
-  for (std::size_t k = 0; k < n; ++k) out[k] = in[k];
-}
-
-void StreamFence() {}
 
 TGatherRow GatherRowAvx2() { return nullptr; }
 #endif
@@ -100,5 +76,57 @@ TGatherRow GatherRowKernel() {
   static const TGatherRow kernel = GatherRowAvx2() ? GatherRowAvx2() : &GatherRowPortable;
   return kernel;
 }
+
+}  // namespace fadrix
+
+namespace fadrix {
+
+bool ShrinkWindows(const int* map, int n, std::vector<TShrinkWindow>& windows) {
+  for (int k = 1; k < n; ++k)
+    if (map[k] <= map[k - 1]) return false;
+  for (int k = 0; k < n;) {
+    const int from = map[k];
+    TShrinkWindow w{from, k, 0};
+    for (; k < n && map[k] < from + 16; ++k) w.Mask |= 1u << (map[k] - from);
+    windows.push_back(w);
+  }
+  return true;
+}
+
+void ShrinkRowPortable(std::uint32_t* out, const std::uint32_t* in, const TShrinkWindow* windows, int count, int,
+                       int) {
+  for (int i = 0; i < count; ++i) {
+    const TShrinkWindow& w = windows[i];
+    int to = w.To;
+    for (std::uint32_t m = w.Mask; m != 0; m &= m - 1) out[to++] = in[w.From + __builtin_ctz(m)];
+  }
+}
+
+#if FADRIX_HAS_AVX2_KERNEL
+namespace {
+
+__attribute__((target("avx512f"))) void ShrinkRowAvx512Impl(std::uint32_t* out, const std::uint32_t* in,
+                                                            const TShrinkWindow* windows, int count, int n,
+                                                            int limit) {
+  for (int i = 0; i < count; ++i) {
+    const TShrinkWindow& w = windows[i];
+    if (w.From + 16 > limit || w.To + 16 > n) {
+      // The row's last windows: no load past the source, no store past n.
+      ShrinkRowPortable(out, in, &w, 1, n, limit);
+      continue;
+    }
+    // The store's lanes past this window's pixels are written again by the
+    // windows after it, which take the next destination pixels.
+    const __m512i v = _mm512_loadu_si512(in + w.From);
+    _mm512_storeu_si512(out + w.To, _mm512_maskz_compress_epi32(__mmask16(w.Mask), v));
+  }
+}
+
+}  // namespace
+
+TShrinkRow ShrinkRowAvx512() { return CpuHasAvx512() ? &ShrinkRowAvx512Impl : nullptr; }
+#else
+TShrinkRow ShrinkRowAvx512() { return nullptr; }
+#endif
 
 }  // namespace fadrix
