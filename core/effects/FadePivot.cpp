@@ -53,9 +53,9 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 #if defined(__x86_64__) || defined(__i386__)
 // Eight pixels a step of CopyRun's run (same conditions, Wd and Ht below
 // 32768); returns the pixels done. Near: the turn is small enough (|S| below
-// 65536 * 2 / 7) that eight neighbours often read at most two rows of the
-// picture, eight columns wide at most (|C| <= 65536): one load per row and a
-// permute then replace the gather.
+// 65536 * 4 / 7, about 35 degrees) that eight neighbours often read at most
+// four rows of the picture, within eight columns (|C| <= 65536): one load
+// per row and a permute then replace the gather.
 //
 // Each step also asks for the lines that the same pixels of a row further on
 // will read (p and q moved by aheadP and aheadQ): a row of the turned picture
@@ -87,21 +87,27 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
     __m256i px;
     if constexpr (Near) {
       const std::int64_t rowA = q >> 16, rowB = (q + 7 * S) >> 16;
+      const std::int64_t low = std::min(rowA, rowB), rowSpan = std::max(rowA, rowB) - low;
       const std::int64_t column = std::min(p, p + 7 * C) >> 16;
-      const std::int64_t at0 = rowA * Wd + column, at1 = rowB * Wd + column;
+      const std::int64_t at0 = low * Wd + column;
       _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[0]) * 4)), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[7]) * 4)), _MM_HINT_T0);
-      if (rowB - rowA <= 1 && rowA - rowB <= 1 && at0 + 8 <= pixels && at1 + 8 <= pixels) {
-        const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
-        const __m256i inA = _mm256_cmpeq_epi32(_mm256_srli_epi32(vq, 16), _mm256_set1_epi32(int(rowA)));
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + at0));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + at1));
-        px = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(b, index), _mm256_permutevar8x32_epi32(a, index), inA);
+      const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
+      const __m256i row = _mm256_sub_epi32(_mm256_srli_epi32(vq, 16), _mm256_set1_epi32(int(low)));
+#define FADRIX_PIVOT_ROW(k) \
+  _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + at0 + (k) * Wd)), index)
+      if (rowSpan <= 1 && at0 + Wd + 8 <= pixels) {
+        px = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
+      } else if (rowSpan <= 3 && at0 + 3 * Wd + 8 <= pixels) {
+        const __m256i lower = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
+        const __m256i upper = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(2), FADRIX_PIVOT_ROW(3), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(3)));
+        px = _mm256_blendv_epi8(lower, upper, _mm256_cmpgt_epi32(row, _mm256_set1_epi32(1)));
       } else {
         const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
                                              rowPitch);
         px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
       }
+#undef FADRIX_PIVOT_ROW
     } else {
       for (int j = 0; j < 8; j += 2)
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
@@ -126,7 +132,7 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
   std::int64_t k = 0;
 #if defined(__x86_64__) || defined(__i386__)
   if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
-    const bool near = 7 * std::abs(S) < 2 * 65536;
+    const bool near = 7 * std::abs(S) < 4 * 65536;
     k = near ? CopyRunAvx2<true>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
              : CopyRunAvx2<false>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
     p += k * C;
