@@ -67,30 +67,31 @@ void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, in
   SqueezeSideways(Display, Image, W, H, X, false);
 }
 
+namespace {
+
 // The one-pass sideways squeezes: each row at once, the squeezed old frame
 // beside the new strip.
-void PushAndSqueezeRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
-                              int) {
+void SqueezeSidewaysFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int X, bool right) {
   TRowPieces rows(W);
   if (X <= 0) {
     rows.Copy(OldPic, 0, W, 0);
   } else {
-    rows.Stretch(OldPic, 0, W, X, W - X);
-    rows.Copy(Image, W - X, X, 0);
+    rows.Stretch(OldPic, 0, W, right ? X : 0, W - X);
+    rows.Copy(Image, right ? W - X : 0, X, right ? 0 : W - X);
   }
   rows.Draw(Display);
 }
 
+}  // namespace
+
+void PushAndSqueezeRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                              int) {
+  SqueezeSidewaysFrame(Display, OldPic, Image, W, X, true);
+}
+
 void PushAndSqueezeLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
                              int) {
-  TRowPieces rows(W);
-  if (X <= 0) {
-    rows.Copy(OldPic, 0, W, 0);
-  } else {
-    rows.Stretch(OldPic, 0, W, 0, W - X);
-    rows.Copy(Image, 0, X, W - X);
-  }
-  rows.Draw(Display);
+  SqueezeSidewaysFrame(Display, OldPic, Image, W, X, false);
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {
