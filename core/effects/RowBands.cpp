@@ -55,11 +55,20 @@ class TRowHelper {
       if (!FThread.joinable()) FThread = std::thread([this] { Serve(); });
     }
     FWake.notify_one();
+    // Whatever happens to this thread's rows, the helper is done with the
+    // job before it goes out of scope.
+    struct TRetract {
+      TRowHelper& Helper;
+      TRowJob& Job;
+      ~TRetract() {
+        Job.Next.store(Job.Count, std::memory_order_relaxed);
+        std::unique_lock lock(Helper.FLock);
+        Helper.FOffered = nullptr;  // not taken yet: it never will be
+        Helper.FDone.wait(lock, [this] { return !Helper.FWorking; });
+        Helper.FOwned = false;
+      }
+    } retract{*this, job};
     job.Work();
-    std::unique_lock lock(FLock);
-    FOffered = nullptr;  // not taken yet: it never will be
-    FDone.wait(lock, [this] { return !FWorking; });
-    FOwned = false;
   }
 
  private:

@@ -22,7 +22,8 @@ void SetBandPixels(std::int64_t Pixels);
 
 // Calls Rows(Context, From, To) for consecutive chunks [From, To) of
 // [0, Count), each once; returns when all are done. Rows runs on this thread
-// or the helper, never on both at once for the same rows.
+// or the helper, never on both at once for the same rows; it must not
+// throw.
 using TRowsProc = void (*)(void* Context, int From, int To);
 void RunRowBands(int Count, std::int64_t Pixels, TRowsProc Rows, void* Context);
 
