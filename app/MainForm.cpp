@@ -131,7 +131,8 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
   FShow = std::make_unique<TSlideShow>(
       PictureNameFilters(), [this](const QString& path, const QByteArray& rawPath, std::uint64_t ticket) {
         FPreparingPath = path;
-        FPreparer->Prepare(ticket, rawPath, DecodeTarget());
+        FPreparingTarget = DecodeTarget();
+        FPreparer->Prepare(ticket, rawPath, FPreparingTarget.Size, FPreparingTarget.Fit);
       });
   FPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
     Guarded([&] {
@@ -519,14 +520,21 @@ void TMainForm::UpdateTimer() {
   UpdateAwake();
 }
 
-QSize TMainForm::DecodeTarget() const {
-  // Only a picture kept in proportion is sure to need no more than fits the
-  // screen: stretched alone, one side may need more, and at natural size
-  // every pixel shows.
-  if (!Fadrix().Proportional()) return {};
+TPictureTarget TMainForm::DecodeTarget() const {
+  // Kept in proportion, a picture shows within the screen; stretched alone
+  // it fills the screen, each side scaled on its own, so a smaller copy must
+  // still cover the screen on both sides. At natural size every pixel shows.
+  const bool proportional = Fadrix().Proportional();
+  if (!proportional && !Fadrix().Stretch()) return {};
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
-  return screen->geometry().size() * screen->devicePixelRatio();
+  return {screen->geometry().size() * screen->devicePixelRatio(),
+          proportional ? TFitMode::fmWithin : TFitMode::fmCover};
+}
+
+void TMainForm::PrepareForPlacement() {
+  if (NextName().isEmpty() || DecodeTarget() == FPreparingTarget) return;
+  if (const int at = FShow->PositionOf(NextName()); at > 0) FShow->PrepareAt(at - 1);
 }
 
 void TMainForm::UpdateAwake() {
@@ -776,8 +784,14 @@ void TMainForm::ckComposeAtDisplaySizeClick() {
 }
 void TMainForm::ckPlayAnimationsClick() { PlayHeldPicture(); }
 void TMainForm::ckCenterClick() { Fadrix().SetCenter(ckCenter->isChecked()); }
-void TMainForm::ckStretchClick() { Fadrix().SetStretch(ckStretch->isChecked()); }
-void TMainForm::ckProportionalClick() { Fadrix().SetProportional(ckProportional->isChecked()); }
+void TMainForm::ckStretchClick() {
+  Fadrix().SetStretch(ckStretch->isChecked());
+  PrepareForPlacement();
+}
+void TMainForm::ckProportionalClick() {
+  Fadrix().SetProportional(ckProportional->isChecked());
+  PrepareForPlacement();
+}
 
 void TMainForm::tbProgressChange() {
   TFadrix& f = Fadrix();

@@ -43,6 +43,7 @@
 #include <optional>
 
 #include "app/Options.h"
+#include "app/Picture.h"
 #include "app/Settings.h"
 
 class QButtonGroup;
@@ -128,6 +129,13 @@ class TMainForm : public QMainWindow {
   void OpenPath(const QString& path);
   // The monitor full screen covers: the one holding the window's centre.
   QScreen* FullScreenTarget() const;
+  // The size pictures are decoded for: the screen's pixels where the
+  // placement can only show a larger picture smaller (within them when kept
+  // in proportion, covering them when stretched alone), else none (native).
+  TPictureTarget DecodeTarget() const;
+  // The next picture again when it was prepared for another placement:
+  // shrunk for one, it would show small at natural size.
+  void PrepareForPlacement();
 
   // The user's hold on the automatic cycle (Space); a transition under way
   // ends, the next one waits.
@@ -292,9 +300,6 @@ class TMainForm : public QMainWindow {
   void ApplyProgressMode();
   // The folder warning held back while a transition ran.
   void ShowPendingWarning();
-  // The size a picture is decoded to fit within: the screen's pixels where
-  // the placement shrinks larger pictures, else none (native size).
-  QSize DecodeTarget() const;
   // The prepared picture becomes the one shown and its transition starts.
   void StartPrepared();
   // A key step: as a tick, but with the effect left as selected.
@@ -317,6 +322,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TSlideShow> FShow;
   bool FWaitingForNext = false;  // a tick came before the next picture was ready
   QString FPreparingPath;  // the file the preparer decodes
+  TPictureTarget FPreparingTarget;  // the size it decodes it for
   // The frames of the picture held on screen, between transitions in
   // automatic mode.
   std::unique_ptr<TAnimationPlayer> FAnimation;

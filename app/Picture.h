@@ -18,6 +18,8 @@ using qt::MaxPicturePixels;
 using qt::PictureExtensions;
 using qt::PictureFileMask;
 using qt::PictureNameFilters;
+using qt::TFitMode;
 using qt::TPictureGraphic;
+using qt::TPictureTarget;
 
 }  // namespace fadrix::app

@@ -41,10 +41,10 @@ TPicturePreparer::~TPicturePreparer() {
   FWorker.join();
 }
 
-void TPicturePreparer::Prepare(std::uint64_t ticket, const QByteArray& rawPath, QSize target) {
+void TPicturePreparer::Prepare(std::uint64_t ticket, const QByteArray& rawPath, QSize target, qt::TFitMode fit) {
   {
     std::lock_guard lock(FMutex);
-    FRequest = TRequest{ticket, rawPath, target};
+    FRequest = TRequest{ticket, rawPath, target, fit};
   }
   FWake.notify_one();
 }
@@ -64,7 +64,7 @@ void TPicturePreparer::Run() {
     }
     auto prepared = std::make_shared<TPreparedPicture>();
     prepared->Ticket = request.Ticket;
-    decode::TDecodeResult result = client.DecodeFile(request.RawPath, request.Target);
+    decode::TDecodeResult result = client.DecodeFile(request.RawPath, request.Target, request.Fit);
     switch (result.Status) {
       case decode::TDecodeStatus::dsDecoded:
         try {

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/Picture.h"
+#include "qt/FitMode.h"
 
 namespace fadrix::app {
 
@@ -39,10 +40,11 @@ class TPicturePreparer : public QObject {
   explicit TPicturePreparer(QObject* parent = nullptr);
   ~TPicturePreparer() override;
 
-  // Decodes the file at `rawPath` (bytes); a valid `target` asks for the
-  // picture to fit within it. OnPrepared follows, later, on this object's
-  // thread.
-  void Prepare(std::uint64_t ticket, const QByteArray& rawPath, QSize target);
+  // Decodes the file at `rawPath` (bytes); a valid `target` asks for a
+  // larger picture to be decoded smaller, within it or covering it (`fit`).
+  // OnPrepared follows, later, on this object's thread.
+  void Prepare(std::uint64_t ticket, const QByteArray& rawPath, QSize target,
+               qt::TFitMode fit = qt::TFitMode::fmWithin);
 
   // The receiver may take the graphic.
   std::function<void(TPreparedPicture&)> OnPrepared;
@@ -55,6 +57,7 @@ class TPicturePreparer : public QObject {
     std::uint64_t Ticket;
     QByteArray RawPath;
     QSize Target;
+    qt::TFitMode Fit;
   };
   void Run();
 

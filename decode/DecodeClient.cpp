@@ -179,7 +179,8 @@ QString TDecodeClient::StopHelper(bool killIt) {
   return QStringLiteral("the decoder stopped unexpectedly");
 }
 
-TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target,
+                                     qt::TFitMode fit) {
   TDecodeRequest request;
   request.Kind = kind;
   const QByteArray ext = extension.toLatin1();
@@ -189,6 +190,7 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
   std::memcpy(request.Extension, ext.constData(), size_t(ext.size()));
   request.TargetWidth = target.isValid() ? std::max(0, target.width()) : 0;
   request.TargetHeight = target.isValid() ? std::max(0, target.height()) : 0;
+  request.Fit = fit;
   request.ByteLimit = FOptions.ByteLimit;
   request.CpuSeconds = FOptions.CpuSeconds;
 
@@ -251,16 +253,16 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
   return result;
 }
 
-TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target, qt::TFitMode fit) {
   try {
     CheckRegularFile(fd);
   } catch (const EFileError& e) {
     return Failed(QString::fromLocal8Bit(e.what()));
   }
-  return Request(TRequestKind::rkDecode, fd, extension.toLower(), target);
+  return Request(TRequestKind::rkDecode, fd, extension.toLower(), target, fit);
 }
 
-TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target) {
+TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target, qt::TFitMode fit) {
   TFileStamp stamp;
   TFileDescriptor fd;
   try {
@@ -272,10 +274,11 @@ TDecodeResult TDecodeClient::DecodeFile(const QByteArray& path, QSize target) {
   clock_gettime(CLOCK_REALTIME, &now);
   if (FOptions.RecentSeconds > 0 && ModifiedRecently(stamp, now, FOptions.RecentSeconds))
     return Failed(QStringLiteral("the file was changed moments ago; trying again later"), TDecodeStatus::dsTryLater);
-  return Request(TRequestKind::rkDecode, fd.Get(), ExtensionOf(path), target);
+  return Request(TRequestKind::rkDecode, fd.Get(), ExtensionOf(path), target, fit);
 }
 
-TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& extension, QSize target) {
+TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& extension, QSize target,
+                                        qt::TFitMode fit) {
   TFileDescriptor fd(memfd_create("fadrix-picture", MFD_CLOEXEC));
   if (!fd.Valid()) return Failed(QStringLiteral("not enough memory to show it"));
   for (qsizetype done = 0; done < data.size();) {
@@ -284,7 +287,7 @@ TDecodeResult TDecodeClient::DecodeData(const QByteArray& data, const QString& e
     if (n <= 0) return Failed(QStringLiteral("not enough memory to show it"));
     done += n;
   }
-  return Request(TRequestKind::rkDecode, fd.Get(), extension.toLower(), target);
+  return Request(TRequestKind::rkDecode, fd.Get(), extension.toLower(), target, fit);
 }
 
 TDecodeResult TDecodeClient::SendTestRequest(TRequestKind kind) { return Request(kind, -1, {}, {}); }

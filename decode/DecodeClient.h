@@ -79,14 +79,16 @@ class TDecodeClient {
 
   // Opens `path` (file-system bytes) as a regular file and decodes it by its
   // extension. An empty target keeps the native size; otherwise a larger
-  // picture comes back decoded or drawn to fit within target, proportions
-  // kept, never enlarged.
-  TDecodeResult DecodeFile(const QByteArray& path, QSize target = {});
+  // picture comes back decoded or drawn at qt::TargetSize (`fit`: within the
+  // target or covering it), proportions kept, never enlarged.
+  TDecodeResult DecodeFile(const QByteArray& path, QSize target = {}, qt::TFitMode fit = qt::TFitMode::fmWithin);
   // A descriptor the caller opened (it stays the caller's); it must be a
   // regular file.
-  TDecodeResult DecodeDescriptor(int fd, const QString& extension, QSize target = {});
+  TDecodeResult DecodeDescriptor(int fd, const QString& extension, QSize target = {},
+                                 qt::TFitMode fit = qt::TFitMode::fmWithin);
   // Bytes held in memory, handed over in a memfd.
-  TDecodeResult DecodeData(const QByteArray& data, const QString& extension, QSize target = {});
+  TDecodeResult DecodeData(const QByteArray& data, const QString& extension, QSize target = {},
+                           qt::TFitMode fit = qt::TFitMode::fmWithin);
 
   // The running helper's process id, 0 when none runs (for tests).
   pid_t HelperPid() const;
@@ -96,7 +98,8 @@ class TDecodeClient {
   const TDecodeOptions& Options() const { return FOptions; }
 
  private:
-  TDecodeResult Request(TRequestKind kind, int fd, const QString& extension, QSize target);
+  TDecodeResult Request(TRequestKind kind, int fd, const QString& extension, QSize target,
+                        qt::TFitMode fit = qt::TFitMode::fmWithin);
   QString StartHelper();  // empty on success, else why not
   QString StopHelper(bool killIt);  // reaps the helper; says how it ended
   // Whether the helper StopHelper last reaped was killed by someone else

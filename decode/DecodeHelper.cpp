@@ -106,8 +106,9 @@ int Decode(const TDecodeRequest& request, int pictureFd, TDecodeReply& reply) {
     const QByteArray data = ReadAtMost(pictureFd, request.ByteLimit > 0 ? request.ByteLimit : 256LL << 20);
     char ext[sizeof request.Extension + 1] = {};
     std::memcpy(ext, request.Extension, sizeof request.Extension);
+    const qt::TFitMode fit = request.Fit == qt::TFitMode::fmCover ? qt::TFitMode::fmCover : qt::TFitMode::fmWithin;
     const QImage image =
-        DecodePicture(data, QString::fromLatin1(ext), QSize(request.TargetWidth, request.TargetHeight));
+        DecodePicture(data, QString::fromLatin1(ext), QSize(request.TargetWidth, request.TargetHeight), fit);
     return PixelsToMemfd(image, reply);
   } catch (const EIncompleteFile& e) {
     reply.Status = TReplyStatus::rsIncomplete;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "qt/FitMode.h"
+
 namespace fadrix::decode {
 
 inline constexpr std::uint32_t DecodeProtocolMagic = 0x46445831;  // "FDX1"
@@ -27,8 +29,9 @@ enum class TRequestKind : std::uint32_t {
 struct TDecodeRequest {
   std::uint32_t Magic = DecodeProtocolMagic;
   TRequestKind Kind = TRequestKind::rkDecode;
-  std::int32_t TargetWidth = 0;  // 0: native size; otherwise fit within, never enlarged
+  std::int32_t TargetWidth = 0;  // 0: native size; otherwise met as Fit says, never enlarged
   std::int32_t TargetHeight = 0;
+  qt::TFitMode Fit = qt::TFitMode::fmWithin;  // how a larger picture meets the target
   std::int64_t ByteLimit = 0;  // the most the helper reads from the descriptor
   std::uint32_t CpuSeconds = 0;  // processor time for this picture
   char Extension[12] = {};       // lower case, no dot, NUL-terminated

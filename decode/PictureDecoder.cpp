@@ -258,12 +258,12 @@ void CheckPictureData(const QByteArray& data, const QString& extension) {
   else if (e == QLatin1String("webp")) CheckWebp(data);
 }
 
-QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target) {
+QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target, qt::TFitMode fit) {
   CheckPictureData(data, extension);
   TWarningCatcher warnings;
   QImage image;
   try {
-    image = qt::PremultipliedImage(qt::DecodePicture(data, extension, LoaderName, target));
+    image = qt::PremultipliedImage(qt::DecodePicture(data, extension, LoaderName, target, fit));
   } catch (const qt::EPictureError& e) {
     if (warnings.SawPrematureEnd()) throw EIncompleteFile();
     throw EDecodeError(WithoutName(QString::fromUtf8(e.what())).toStdString());

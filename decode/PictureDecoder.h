@@ -15,6 +15,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "qt/FitMode.h"
+
 namespace fadrix::decode {
 
 // A picture that cannot be decoded; what() is the reason without the name.
@@ -30,9 +32,10 @@ class EIncompleteFile : public EDecodeError {
 
 // Decodes `data` as a picture of kind `extension` (lower case, no dot) with
 // the picture-file decoders. With a valid `target` a larger picture is
-// decoded or drawn to fit within it, keeping its proportions; it is never
-// enlarged. The result is premultiplied ARGB32. Raises EDecodeError.
-QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target = {});
+// decoded or drawn at qt::TargetSize (`fit`), keeping its proportions; it is
+// never enlarged. The result is premultiplied ARGB32. Raises EDecodeError.
+QImage DecodePicture(const QByteArray& data, const QString& extension, QSize target = {},
+                     qt::TFitMode fit = qt::TFitMode::fmWithin);
 
 // The structural checks alone (for tests): raises EIncompleteFile or
 // EDecodeError, returns when the bytes may go to the decoder.

@@ -1,19 +1,19 @@
 #include "qt/Metafile.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <QRgb>
 #include <algorithm>
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "qt/ImageBridge.h"
+#include "qt/PictureFile.h"
 
 extern "C" {
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <gd.h>
 }
 
 namespace fadrix::qt {
@@ -24,9 +24,46 @@ struct TWmfApiDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
+// The drawing layer hands its true-colour surface over at the end of the
+// play and never frees it; it was allocated the way libwmf's own gd
+// allocates (malloc): the pixels in one block, the row table, the image.
+void FreeGdSurface(gdImage* image) {
+  if (!image) return;
+  std::free(image->_tpixels);
+  std::free(image->tpixels);
+  std::free(image->polyInts);
+  std::free(image->style);
+  if (image->clip) {
+    std::free(image->clip->list);
+    std::free(image->clip);
+  }
+  std::free(image);
+}
+void ReleaseGdSurface(void* image) { FreeGdSurface(static_cast<gdImage*>(image)); }
+struct TGdSurfaceDeleter {
+  void operator()(gdImage* image) const { FreeGdSurface(image); }
+};
+using TGdSurface = std::unique_ptr<gdImage, TGdSurfaceDeleter>;
+
+// gd keeps 7 bits of transparency above the colour (0 opaque, 127 clear);
+// it becomes 8 bits of opacity as gd itself writes it out (the top bit
+// repeated below), then premultiplied. In place.
+void MakePremultiplied(quint32* pixels, qsizetype count) {
+  for (qsizetype i = 0; i < count; ++i) {
+    const quint32 p = pixels[i];
+    const quint32 clear = (p >> 24) & 0x7F;
+    if (clear == 0) {
+      pixels[i] = p | 0xFF000000u;
+      continue;
+    }
+    const quint32 alpha = 255 - ((clear << 1) + (clear >> 6));
+    pixels[i] = qPremultiply((alpha << 24) | (p & 0x00FFFFFFu));
+  }
+}
+
 }  // namespace
 
-QByteArray WmfToPng(const QByteArray& data, const QString& name) {
+QImage DrawWmf(const QByteArray& data, const QString& name, QSize target, TFitMode fit) {
   wmfAPI_Options options{};
   options.function = wmf_gd_function;
   wmfAPI* raw = nullptr;
@@ -49,35 +86,30 @@ QByteArray WmfToPng(const QByteArray& data, const QString& name) {
   if (wmf_display_size(api.get(), &width, &height, 96, 96) != wmf_E_None || width == 0 || height == 0)
     FailPicture(name, QStringLiteral("the picture has no valid size"));
   const auto side = [](unsigned int v) { return int(std::min<unsigned int>(v, INT_MAX)); };
-  CheckPictureSize(name, QSize(side(width), side(height)));
+  const QSize own(side(width), side(height));
+  CheckPictureSize(name, own);
+  // The drawing layer maps the bounding box onto whatever size it is given.
+  const QSize drawn = TargetSize(own, target, fit);
 
-  // The drawing layer writes a PNG stream to a FILE; an anonymous memory
-  // file keeps it off the disk.
-  int fd = memfd_create("fadrix-wmf", MFD_CLOEXEC);
-  if (fd < 0) FailPicture(name, QStringLiteral("out of memory"));
-  std::unique_ptr<FILE, decltype(&std::fclose)> out(fdopen(fd, "w+b"), &std::fclose);
-  if (!out) {
-    close(fd);
-    FailPicture(name, QStringLiteral("out of memory"));
-  }
+  // The drawing layer's own surface is the picture: no file format between.
   wmf_gd_t* gd = WMF_GD_GetData(api.get());
-  gd->type = wmf_gd_png;
-  gd->file = out.get();
-  gd->flags |= WMF_GD_OUTPUT_FILE;
+  gd->type = wmf_gd_image;
   gd->bbox = bbox;
-  gd->width = width;
-  gd->height = height;
-  if (wmf_play(api.get(), 0, &bbox) != wmf_E_None) FailPicture(name, QStringLiteral("the metafile could not be drawn"));
-  api.reset();  // closes the drawing layer, which writes the picture
-
-  std::fflush(out.get());
-  long length = std::ftell(out.get());
-  if (length <= 0) FailPicture(name, QStringLiteral("the metafile could not be drawn"));
-  std::rewind(out.get());
-  QByteArray png(qsizetype(length), Qt::Uninitialized);
-  if (std::fread(png.data(), 1, std::size_t(length), out.get()) != std::size_t(length))
+  gd->width = unsigned(drawn.width());
+  gd->height = unsigned(drawn.height());
+  const wmf_error_t played = wmf_play(api.get(), 0, &bbox);
+  // Ours from here on, whatever the outcome: the library lets go of it.
+  TGdSurface surface(static_cast<gdImage*>(gd->gd_image));
+  gd->gd_image = nullptr;
+  if (played != wmf_E_None || !surface) FailPicture(name, QStringLiteral("the metafile could not be drawn"));
+  int* pixels = wmf_gd_image_pixels(surface.get());
+  if (!pixels || !surface->trueColor || surface->sx != drawn.width() || surface->sy != drawn.height() ||
+      surface->tpixels[0] != pixels)
     FailPicture(name, QStringLiteral("the metafile could not be drawn"));
-  return png;
+  MakePremultiplied(reinterpret_cast<quint32*>(pixels), qsizetype(drawn.width()) * drawn.height());
+  gdImage* owner = surface.release();
+  return QImage(reinterpret_cast<uchar*>(pixels), drawn.width(), drawn.height(), qsizetype(drawn.width()) * 4,
+                QImage::Format_ARGB32_Premultiplied, &ReleaseGdSurface, owner);
 }
 
 QByteArray EmfToSvg(const QByteArray& data, const QString& name) {

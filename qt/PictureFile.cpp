@@ -43,16 +43,11 @@ QImage EightBitsAChannel(QImage image) {
                                                        : QImage::Format_RGB32);
 }
 
-// `size` shrunk to fit within `target`, proportions kept; unchanged without
-// a target or when it already fits.
-QSize Fitted(QSize size, QSize target) {
-  if (!target.isValid() || target.isEmpty() || size.isEmpty()) return size;
-  if (size.width() <= target.width() && size.height() <= target.height()) return size;
-  return size.scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-}
-
-QImage FitImage(QImage image, QSize target) {
-  const QSize fitted = Fitted(image.size(), target);
+// For decoders that cannot scale while they decode. TargetSize of a size it
+// returned is that size again, so a picture already decoded to the target
+// passes unchanged.
+QImage FitImage(QImage image, QSize target, TFitMode fit) {
+  const QSize fitted = TargetSize(image.size(), target, fit);
   if (fitted == image.size()) return image;
   return image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
@@ -84,13 +79,15 @@ void CheckDeclaredSize(QIODevice& device, const QString& name) {
   }
 }
 
-QImage RenderSvg(const QByteArray& svg, const QString& name, QSize target) {
+QImage RenderSvg(const QByteArray& svg, const QString& name, QSize target, TFitMode fit) {
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) FailPicture(name, QStringLiteral("the drawing could not be read"));
   const QSize own = renderer.defaultSize();
   if (own.isEmpty()) FailPicture(name, QStringLiteral("the picture has no valid size"));
   CheckPictureSize(name, own);
-  QImage image(Fitted(own, target), QImage::Format_ARGB32_Premultiplied);
+  // Drawn straight at the size needed: the renderer maps the drawing onto
+  // the whole image.
+  QImage image(TargetSize(own, target, fit), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) FailPicture(name, QStringLiteral("out of memory"));
   image.fill(Qt::transparent);
   QPainter painter(&image);
@@ -99,7 +96,8 @@ QImage RenderSvg(const QByteArray& svg, const QString& name, QSize target) {
   return image;
 }
 
-QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& name, QSize target) {
+QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& name, QSize target,
+                  TFitMode fit) {
   SetDecoderLimit();
   QImageReader reader(&device, format);
   reader.setAutoTransform(true);  // EXIF orientation: photos stand upright
@@ -135,7 +133,7 @@ QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& na
   if (target.isValid() && !stored.isEmpty()) {
     // The reader scales before it turns the picture upright.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize fitted = Fitted(stored, turned ? target.transposed() : target);
+    const QSize fitted = TargetSize(stored, turned ? target.transposed() : target, fit);
     if (fitted != stored) reader.setScaledSize(fitted);
   }
   QImage image = reader.read();
@@ -146,7 +144,7 @@ QImage ReadRaster(QIODevice& device, const QByteArray& format, const QString& na
     FailPicture(name, why);
   }
   CheckPictureSize(name, image.size());
-  return FitImage(EightBitsAChannel(std::move(image)), target);
+  return FitImage(EightBitsAChannel(std::move(image)), target, fit);
 }
 
 QByteArray ReaderFormat(const QString& extension) {
@@ -241,26 +239,36 @@ QStringList PictureNameFilters() {
 
 QString PictureFileMask() { return PictureNameFilters().join(QLatin1Char(';')); }
 
-QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target) {
+QSize TargetSize(QSize size, QSize target, TFitMode fit) {
+  if (!target.isValid() || target.isEmpty() || size.isEmpty()) return size;
+  if (fit == TFitMode::fmCover) {
+    // A side no longer than the target's would fall short if shrunk. Else
+    // the side that shrinks least meets the target and the other, rounded
+    // down, still reaches it: the target's sides are whole pixels.
+    if (size.width() <= target.width() || size.height() <= target.height()) return size;
+    return size.scaled(target, Qt::KeepAspectRatioByExpanding);
+  }
+  if (size.width() <= target.width() && size.height() <= target.height()) return size;
+  return size.scaled(target, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target,
+                     TFitMode fit) {
   const QString ext = extension.toLower();
   if (!PictureExtensions().contains(ext)) FailPicture(name, QStringLiteral("unknown picture file extension"));
   const QByteArray format = ContentFormat(device, ext);
-  if (format == "wmf") {
-    QBuffer png;
-    png.setData(WmfToPng(ReadMetafile(device, name), name));
-    png.open(QIODevice::ReadOnly);
-    return ReadRaster(png, "png", name, target);
-  }
-  if (format == "emf") return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target);
+  if (format == "wmf") return DrawWmf(ReadMetafile(device, name), name, target, fit);
+  if (format == "emf") return RenderSvg(EmfToSvg(ReadMetafile(device, name), name), name, target, fit);
   if (format == "svg") CheckDeclaredSize(device, name);
-  return ReadRaster(device, format, name, target);
+  return ReadRaster(device, format, name, target, fit);
 }
 
-QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target) {
+QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target,
+                     TFitMode fit) {
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
-  return DecodePicture(buffer, extension, name, target);
+  return DecodePicture(buffer, extension, name, target, fit);
 }
 
 QImage DecodePictureFile(const QString& path, QSize target) {

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "qt/FitMode.h"
 #include "qt/ImageBridge.h"
 #include "qt/PictureGraphic.h"
 
@@ -35,15 +36,30 @@ QString PictureFileMask();
 // The same patterns as a list, for directory listings and file dialogs.
 QStringList PictureNameFilters();
 
+// A size the screen needs and how the picture meets it (see TFitMode).
+struct TPictureTarget {
+  QSize Size;  // empty or invalid: the picture's own size
+  TFitMode Fit = TFitMode::fmWithin;
+  bool operator==(const TPictureTarget&) const = default;
+};
+
+// The size a picture of `size` is decoded at for `target`: `size` itself
+// without a target or when it needs no shrinking; otherwise the size in
+// proportion (sides rounded down, each at least 1) that just fits within the
+// target, or that just covers it on both sides.
+QSize TargetSize(QSize size, QSize target, TFitMode fit);
+
 // The one entry for a picture in memory or on a device (a file, a pipe's
 // descriptor wrapped in a QFile): `extension` must be a known one and picks
 // the decoder when the content does not tell (or the device cannot be
 // peeked at without reading it), `name` is
-// used in messages. With a valid `target` the picture is scaled to fit within
-// it, keeping its proportions and never enlarged; the pixel limit still holds
-// for the picture's own size. Raises EPictureError.
-QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target = {});
-QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target = {});
+// used in messages. With a valid `target` a larger picture is decoded, or a
+// drawing drawn, at TargetSize (`fit`); the pixel limit still holds for the
+// picture's own size. Raises EPictureError.
+QImage DecodePicture(QIODevice& device, const QString& extension, const QString& name, QSize target = {},
+                     TFitMode fit = TFitMode::fmWithin);
+QImage DecodePicture(const QByteArray& data, const QString& extension, const QString& name, QSize target = {},
+                     TFitMode fit = TFitMode::fmWithin);
 // A file with a known extension; `path` names it in messages.
 QImage DecodePictureFile(const QString& path, QSize target = {});
 

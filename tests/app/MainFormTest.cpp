@@ -179,6 +179,55 @@ TEST_F(MainFormTest, StartsWithTheFormSettingsAndTheFolder) {
   EXPECT_TRUE(Warnings.isEmpty() && Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
+// A picture larger than the screen is decoded at the size its placement
+// can show: within the screen when kept in proportion, covering it when
+// stretched alone (each side stretched on its own), whole at natural size.
+// A change of placement prepares the next picture again for the new one.
+TEST_F(MainFormTest, PlacementDecidesTheSizePicturesAreDecodedAt) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QSize s = screen->geometry().size() * screen->devicePixelRatio();
+  const QSize big(s.width() * 2, s.height() * 3 / 2);  // wider and taller than the screen
+  TPictureFolder folder({});
+  folder.Add(QStringLiteral("big.png"), Qt::darkGreen, big);
+  TMainForm form({folder.Path()});
+  ASSERT_TRUE(WaitPrepared(form));
+  struct Case {
+    const char* Name;
+    bool Stretch, Proportional;
+    bool Target;
+    TFitMode Fit;
+  } const cases[] = {
+      {"natural", false, false, false, TFitMode::fmWithin},
+      {"stretched", true, false, true, TFitMode::fmCover},
+      {"proportional", false, true, true, TFitMode::fmWithin},
+      {"stretched in proportion", true, true, true, TFitMode::fmWithin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ckStretch->setChecked(c.Stretch);
+    form.ckProportional->setChecked(c.Proportional);
+    const TPictureTarget target = form.DecodeTarget();
+    EXPECT_EQ(target.Size, c.Target ? s : QSize());
+    if (c.Target) {
+      EXPECT_EQ(target.Fit, c.Fit);
+    }
+    ASSERT_TRUE(WaitPrepared(form));
+    const TGraphic* g = form.Fadrix().Picture().Graphic();
+    ASSERT_NE(g, nullptr);
+    if (!c.Target) {
+      EXPECT_EQ(QSize(g->Width(), g->Height()), big);
+    } else if (c.Fit == TFitMode::fmCover) {
+      EXPECT_EQ(g->Height(), s.height());
+      EXPECT_GE(g->Width(), s.width());
+    } else {
+      EXPECT_EQ(g->Width(), s.width());
+      EXPECT_LE(g->Height(), s.height());
+    }
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(MainFormTest, DisplaySizeBoxMirrorsAndWritesTheControl) {
   TPictureFolder folder({"a.png"});
   TMainForm form({folder.Path()});

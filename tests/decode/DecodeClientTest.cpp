@@ -113,17 +113,53 @@ TEST(DecodeHelper, BytesAndDescriptorsDecodeLikeFiles) {
 TEST(DecodeHelper, ScalesDownToFitTheTargetNeverUp) {
   const QByteArray path = FADRIX_PHOTOS_DIR "/Sunrise.jpg";  // 1024 x 768
   TDecodeClient client(TestOptions());
+  constexpr auto Within = qt::TFitMode::fmWithin, Cover = qt::TFitMode::fmCover;
   struct Case {
-    QSize Target, Expected;
+    QSize Target;
+    qt::TFitMode Fit;
+    QSize Expected;
   } const cases[] = {
-      {{512, 384}, {512, 384}},    {{512, 100}, {133, 100}}, {{100, 384}, {100, 75}},
-      {{2000, 2000}, {1024, 768}}, {{}, {1024, 768}},        {{1024, 700}, {933, 700}},
+      {{512, 384}, Within, {512, 384}},    {{512, 100}, Within, {133, 100}}, {{100, 384}, Within, {100, 75}},
+      {{2000, 2000}, Within, {1024, 768}}, {{}, Within, {1024, 768}},        {{1024, 700}, Within, {933, 700}},
+      {{512, 100}, Cover, {512, 384}},     {{100, 384}, Cover, {512, 384}},  {{300, 200}, Cover, {300, 225}},
+      {{1024, 700}, Cover, {1024, 768}},   {{2000, 2000}, Cover, {1024, 768}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Target.width()) + "x" + std::to_string(c.Target.height()));
-    const TDecodeResult r = client.DecodeFile(path, c.Target);
+    SCOPED_TRACE(std::to_string(c.Target.width()) + "x" + std::to_string(c.Target.height()) +
+                 (c.Fit == Cover ? " cover" : " within"));
+    const TDecodeResult r = client.DecodeFile(path, c.Target, c.Fit);
     ASSERT_EQ(r.Status, TDecodeStatus::dsDecoded) << r.Reason.toStdString();
     EXPECT_EQ(QSize(r.Pixels->Width(), r.Pixels->Height()), c.Expected);
+  }
+}
+
+// A metafile that claims the largest size allowed is drawn straight at the
+// size the screen needs, within it or covering it. Drawn whole it would take
+// a gigabyte and longer than the deadline here, which only guards against a
+// hang.
+TEST(DecodeHelper, AMetafileClaimingAHugeSizeIsDrawnSmall) {
+  QTemporaryDir dir;
+  ASSERT_EQ(QProcess::execute(QStringLiteral(FADRIX_MAKE_HOSTILE), {dir.path()}), 0);
+  const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("huge claim.wmf")));
+  ASSERT_LT(ReadAll(QFile::decodeName(path)).size(), 200);
+  TDecodeOptions o = TestOptions();
+  o.DeadlineMs = 3000;
+  o.MemoryLimitMb = 768;
+  TDecodeClient client(o);
+  struct Case {
+    qt::TFitMode Fit;
+    QSize Expected;
+  } const cases[] = {{qt::TFitMode::fmWithin, {1080, 1080}}, {qt::TFitMode::fmCover, {1920, 1920}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Fit == qt::TFitMode::fmCover ? "cover" : "within");
+    const TDecodeResult r = client.DecodeFile(path, QSize(1920, 1080), c.Fit);
+    ASSERT_EQ(r.Status, TDecodeStatus::dsDecoded) << r.Reason.toStdString();
+    ASSERT_EQ(QSize(r.Pixels->Width(), r.Pixels->Height()), c.Expected);
+    // The outline of its largest rectangle runs along the top; inside, white.
+    const auto* top = reinterpret_cast<const quint32*>(r.Pixels->ScanLine(0));
+    const auto* middle = reinterpret_cast<const quint32*>(r.Pixels->ScanLine(c.Expected.height() / 4));
+    EXPECT_EQ(top[c.Expected.width() / 4], 0xFF000000u);
+    EXPECT_EQ(middle[c.Expected.width() / 4], 0xFFFFFFFFu);
   }
 }
 
@@ -252,7 +288,7 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
       {"fifo link.jpg", TDecodeStatus::dsFailed, "it is a pipe, not a file"},
       {"zero.emf", TDecodeStatus::dsFailed, "it is a device, not a file"},
       {"zero.wmf", TDecodeStatus::dsFailed, "it is a device, not a file"},
-      {"huge claim.wmf", TDecodeStatus::dsFailed, "", true},
+      {"huge claim.wmf", TDecodeStatus::dsDecoded, ""},  // drawn at the target's size
       {"bomb.png", TDecodeStatus::dsFailed, "", true},
       {"tiny bomb.gif", TDecodeStatus::dsFailed, "", true},
       {"rectangles.emf", TDecodeStatus::dsFailed, ""},

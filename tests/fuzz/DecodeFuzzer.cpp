@@ -35,9 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const QString kind = QLatin1String(Kinds[(data[0] & 0x7F) % KindCount]);
   const QSize target = (data[0] & 0x80) ? QSize(24, 16) : QSize(512, 512);
+  // Both ways of meeting the target, without changing what the corpus's
+  // first byte means.
+  const auto fit = (size & 1) ? fadrix::qt::TFitMode::fmCover : fadrix::qt::TFitMode::fmWithin;
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   try {
-    const QImage image = fadrix::decode::DecodePicture(bytes, kind, target);
+    const QImage image = fadrix::decode::DecodePicture(bytes, kind, target, fit);
     if (image.format() != QImage::Format_ARGB32_Premultiplied) std::abort();
   } catch (const fadrix::decode::EDecodeError&) {
   }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -260,13 +259,9 @@ class RenderExport : public ExportTest {
   int Render(const std::string& args) {
     const std::string cmd = "cd " + Dir.string() + " && " + FADRIX_BINARY_DIR +
                             "/tools/fadrix-render --export " + args + " 2>&1 >/dev/null";
-    Err.clear();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[1024];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) Err.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    test::TCommandResult r = test::RunCommand(cmd);
+    Err = std::move(r.Out);
+    return r.Status;
   }
   std::string Err;
 };

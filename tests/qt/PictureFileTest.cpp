@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSet>
@@ -339,8 +340,9 @@ TEST(PictureFiles, SixteenBitPicturesAreReadWithinTheLimit) {
   EXPECT_GE(qint64(QImageReader::allocationLimit()) * 1024 * 1024, MaxPicturePixels * 8);
 }
 
-// A target size shrinks the picture to fit, proportions kept, upright photos
-// included; smaller pictures keep their size.
+// A target size shrinks the picture to fit within it or to cover it,
+// proportions kept, upright photos included, metafiles and drawings drawn
+// at that size; smaller pictures keep their size.
 TEST(PictureFiles, TargetSizeFitsThePictureWithin) {
   QTemporaryDir dir;
   QImage wide(400, 200, QImage::Format_RGB32);
@@ -353,18 +355,113 @@ TEST(PictureFiles, TargetSizeFitsThePictureWithin) {
   ASSERT_TRUE(writer.write(wide));  // stands 200 x 400
   const QString svg = dir.filePath(QStringLiteral("wide.svg"));
   WriteAll(svg, "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='200'><rect width='400' height='200'/></svg>");
+  const QString wmf = PhotosDir() + QStringLiteral("/House.wmf");  // 800 x 560
+  const QString emf = PhotosDir() + QStringLiteral("/Kite.emf");   // 500 x 700
+  constexpr auto Within = TFitMode::fmWithin, Cover = TFitMode::fmCover;
   struct Case {
     QString Path;
-    QSize Target, Expected;
+    QSize Target;
+    TFitMode Fit;
+    QSize Expected;
   } const cases[] = {
-      {png, QSize(100, 100), QSize(100, 50)},  {png, QSize(1000, 1000), QSize(400, 200)},
-      {png, QSize(), QSize(400, 200)},         {turned, QSize(100, 100), QSize(50, 100)},
-      {svg, QSize(50, 100), QSize(50, 25)},    {PhotosDir() + QStringLiteral("/House.wmf"), QSize(80, 80), QSize(80, 56)},
+      {png, QSize(100, 100), Within, QSize(100, 50)},  {png, QSize(1000, 1000), Within, QSize(400, 200)},
+      {png, QSize(), Within, QSize(400, 200)},         {turned, QSize(100, 100), Within, QSize(50, 100)},
+      {svg, QSize(50, 100), Within, QSize(50, 25)},    {wmf, QSize(80, 80), Within, QSize(80, 56)},
+      {png, QSize(100, 100), Cover, QSize(200, 100)},  {png, QSize(100, 300), Cover, QSize(400, 200)},
+      {turned, QSize(30, 100), Cover, QSize(50, 100)}, {svg, QSize(50, 60), Cover, QSize(120, 60)},
+      {wmf, QSize(80, 80), Cover, QSize(114, 80)},     {emf, QSize(100, 100), Cover, QSize(100, 140)},
+      {emf, QSize(100, 100), Within, QSize(71, 100)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.Path.toStdString());
-    EXPECT_EQ(DecodePictureFile(c.Path, c.Target).size(), c.Expected);
+    SCOPED_TRACE(c.Path.toStdString() + (c.Fit == Cover ? " cover" : " within"));
+    QFile file(c.Path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(DecodePicture(file, QFileInfo(c.Path).suffix(), c.Path, c.Target, c.Fit).size(), c.Expected);
   }
+}
+
+// The size a picture is decoded at: fitted within the target or covering
+// it, in proportion, never enlarged, never empty.
+TEST(PictureFiles, TargetSizeFitsWithinOrCovers) {
+  constexpr int Big = 2147483647;
+  const QSize screen(1920, 1080);
+  struct Case {
+    QSize Size, Target;
+    TFitMode Fit;
+    QSize Expected;
+  } const cases[] = {
+      // A 24-megapixel photo on a full-HD screen.
+      {{6000, 4000}, screen, TFitMode::fmWithin, {1620, 1080}},
+      {{6000, 4000}, screen, TFitMode::fmCover, {1920, 1280}},
+      {{4000, 6000}, screen, TFitMode::fmWithin, {720, 1080}},
+      {{4000, 6000}, screen, TFitMode::fmCover, {1920, 2880}},
+      // Smaller, or as large: as it is.
+      {{800, 600}, screen, TFitMode::fmWithin, {800, 600}},
+      {{800, 600}, screen, TFitMode::fmCover, {800, 600}},
+      {{1920, 1080}, screen, TFitMode::fmCover, {1920, 1080}},
+      // Larger on one side only: covering needs every pixel of the other.
+      {{3000, 1000}, screen, TFitMode::fmWithin, {1920, 640}},
+      {{3000, 1000}, screen, TFitMode::fmCover, {3000, 1000}},
+      {{1000, 3000}, screen, TFitMode::fmCover, {1000, 3000}},
+      // Odd proportions: the side that must reach the target is rounded down
+      // and still reaches it.
+      {{1001, 333}, {100, 33}, TFitMode::fmCover, {100, 33}},
+      {{1001, 335}, {100, 33}, TFitMode::fmCover, {100, 33}},
+      {{333, 1001}, {33, 100}, TFitMode::fmCover, {33, 100}},
+      {{1000, 301}, {100, 30}, TFitMode::fmCover, {100, 30}},
+      {{1001, 333}, {100, 33}, TFitMode::fmWithin, {99, 33}},
+      // Pictures and targets of one pixel.
+      {{5000, 1}, screen, TFitMode::fmWithin, {1920, 1}},
+      {{5000, 1}, screen, TFitMode::fmCover, {5000, 1}},
+      {{1, 1}, screen, TFitMode::fmCover, {1, 1}},
+      {{640, 480}, {1, 1}, TFitMode::fmWithin, {1, 1}},
+      {{640, 480}, {1, 1}, TFitMode::fmCover, {1, 1}},
+      {{640, 480}, {1, 1000}, TFitMode::fmWithin, {1, 1}},
+      // Huge claimed sizes: no overflow on the way.
+      {{16000, 16000}, screen, TFitMode::fmWithin, {1080, 1080}},
+      {{16000, 16000}, screen, TFitMode::fmCover, {1920, 1920}},
+      {{Big, Big}, screen, TFitMode::fmCover, {1920, 1920}},
+      {{Big, 2}, screen, TFitMode::fmWithin, {1920, 1}},
+      {{Big, 2000}, screen, TFitMode::fmCover, {1159641169, 1080}},
+      // No target, or an empty one: the picture's own size.
+      {{6000, 4000}, {}, TFitMode::fmCover, {6000, 4000}},
+      {{6000, 4000}, {0, 1080}, TFitMode::fmWithin, {6000, 4000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1x%2 into %3x%4 %5")
+                     .arg(c.Size.width())
+                     .arg(c.Size.height())
+                     .arg(c.Target.width())
+                     .arg(c.Target.height())
+                     .arg(c.Fit == TFitMode::fmCover ? "cover" : "within")
+                     .toStdString());
+    const QSize got = TargetSize(c.Size, c.Target, c.Fit);
+    EXPECT_EQ(got, c.Expected);
+    EXPECT_LE(got.width(), c.Size.width());
+    EXPECT_LE(got.height(), c.Size.height());
+    if (got != c.Size && c.Fit == TFitMode::fmCover) {
+      EXPECT_GE(got.width(), c.Target.width());
+      EXPECT_GE(got.height(), c.Target.height());
+    }
+    if (got != c.Size && c.Fit == TFitMode::fmWithin) {
+      EXPECT_LE(got.width(), c.Target.width());
+      EXPECT_LE(got.height(), c.Target.height());
+    }
+  }
+}
+
+// A metafile larger than the target is drawn at the target's size, not
+// drawn whole and scaled: its one-pixel lines stay solid, where scaling
+// would have thinned them to a blend with the white beneath.
+TEST(PictureFiles, MetafilesAreDrawnAtTheTargetSize) {
+  const QImage small = DecodePictureFile(PhotosDir() + QStringLiteral("/House.wmf"), QSize(200, 200));
+  ASSERT_EQ(small.size(), QSize(200, 140));
+  const QImage whole = DecodePictureFile(PhotosDir() + QStringLiteral("/House.wmf"));
+  const QImage scaled = whole.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  EXPECT_NE(small.convertToFormat(QImage::Format_RGB32), scaled.convertToFormat(QImage::Format_RGB32));
+  // The same picture all the same: the sky at the top left, grass below.
+  EXPECT_EQ(small.pixel(2, 2) & 0xFFFFFF, 0xFFC896u);
+  EXPECT_EQ(small.pixel(2, 137) & 0xFFFFFF, 0x6EA050u);
 }
 
 // EXIF orientation 6 (rotate 90 degrees clockwise) shows a landscape-coded
