@@ -2,8 +2,7 @@
 // cost is the gather itself: one load and one store a pixel when portable.
 // With AVX2 a map window of 8 columns that spans at most 16 source pixels,
 // as every enlargement and any shrink up to about 2:1 does, becomes two
-// loads, two in-register permutes and a blend; a sparser window, one
-// gather.
+// loads, two in-register permutes and a blend.
 #include <cstdint>
 
 #include "platform/Cpu.h"
@@ -44,11 +43,9 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
     const int base = a < z ? a : z;
     const int span = a < z ? z - a : a - z;
     if (span > 15 || base + 16 > limit) {
-      // A sparse window (a shrink past 2:1) or one at the row's end: the
-      // processor's gather reads just the eight pixels.
-      const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                          _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4));
+      // Plain loads: the processor's gather measured slower here when the
+      // pixels come from memory.
+      for (int j = k; j < k + 8; ++j) out[j] = in[m[j]];
       continue;
     }
     const __m256i idx = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + k)),
