@@ -39,11 +39,12 @@ void TRowPieces::Stretch(const TBitmap& Source, int sx, int sw, int x, int dw) {
   }
   for (std::int64_t k = a; k < z; ++k) map[k - a] = map[k] + sx;
   FMaps.resize(at + std::size_t(z - a));
-  // A shrink takes each source pixel once at most: where the processor can
-  // pack the pixels a map takes out of a few loaded ones, that beats
-  // fetching them one by one.
+  // A shrink past 2:1 takes each source pixel once at most, and eight
+  // neighbours lie too far apart for the gather kernel's permutes: where the
+  // processor can pack the pixels taken out of whole loads, that beats
+  // fetching them one by one. Milder shrinks the permutes do faster.
   const std::size_t windows = FWindows.size();
-  if (dw < sw && ShrinkRowAvx512() && ShrinkWindows(map, int(z - a), FWindows)) {
+  if (sw > 2 * std::int64_t(dw) && ShrinkRowAvx512() && ShrinkWindows(map, int(z - a), FWindows)) {
     FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at), int(windows), int(FWindows.size() - windows)});
     return;
   }
