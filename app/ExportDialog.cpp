@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 
 #include "app/MainForm.h"
 #include "app/Picture.h"
+#include "decode/DecodeClient.h"
+#include "decode/DecodedImage.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
@@ -37,9 +40,15 @@ struct TShared {
 void Work(TShared& shared, const media::TExportSettings& settings, const std::vector<std::string>& pictures,
           const QString& out) {
   TExportOutcome outcome;
+  // Decoded by a helper of the export's own, as the show's pictures are.
+  decode::TDecodeOptions options = decode::DefaultOptions();
+  options.RecentSeconds = 0;  // nothing is shown live: no waiting for files still changing
+  decode::TDecodeClient client(options);
   try {
-    media::TShowExport show(settings, pictures, [](const std::string& path) -> std::unique_ptr<TGraphic> {
-      return LoadPicture(QString::fromStdString(path));
+    media::TShowExport show(settings, pictures, [&client](const std::string& path) -> std::unique_ptr<TGraphic> {
+      decode::TDecodeResult r = client.DecodeFile(QFile::encodeName(QString::fromStdString(path)));
+      if (r.Status != decode::TDecodeStatus::dsDecoded) throw EFadrixError(r.Reason.toStdString());
+      return std::make_unique<qt::TPictureGraphic>(decode::ImageOf(std::move(r.Pixels)));
     });
     shared.Total = show.TotalFrames();
     show.OnProgress = [&](long long done, long long total) {

@@ -49,21 +49,33 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::ClickFocus);
   ResizeSurface();
-  if (GOpenGLAllowed.load() && TGlPresenter::Available()) {
-    FGl = new TGlPresenter(*this, this, [this] {
-      if (auto log = FrameLog()) log->Taken();
-    });
-    FGl->setGeometry(rect());
-  }
+  if (GOpenGLAllowed.load() && TGlPresenter::Available()) MakePresenter();
   FControl = std::make_unique<TFadrix>(*this);
+}
+
+// The presenter's native window does not follow the host into another
+// top-level window (going full screen and back) under X11: a new presenter
+// is made there.
+void TFadrixWindow::MakePresenter() {
+  FGlContainer.reset();
+  FGl = new TGlPresenter(*this, this, [this] { return FrameLog(); });
+  FGlContainer.reset(FGl->Widget());
+  FGlContainer->setGeometry(rect());
+  if (isVisible()) FGlContainer->show();
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
 
-QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->grabFramebuffer() : QImage(); }
+QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->GrabFramebuffer() : QImage(); }
 
 TFadrixWindow::~TFadrixWindow() {
-  FDestroying = true;
+  {
+    // A frame taken before this is settled into the surface; none is taken
+    // after it.
+    std::lock_guard frame(FControl->FrameLock());
+    FDestroying = true;
+    SettleFrame(nullptr);
+  }
   // delete, not reset(): reset() empties the pointer before the control's
   // destructor has ended its transition, and a frame in flight until then
   // still presents through this window, which asks the control for its times.
@@ -95,8 +107,9 @@ TRect TFadrixWindow::ToDevice(const QRect& r) const {
 }
 
 void TFadrixWindow::resizeEvent(QResizeEvent*) {
-  if (FGl) FGl->setGeometry(rect());
+  if (FGl) FGlContainer->setGeometry(rect());
   if (Surface().Width() == ClientWidth() && Surface().Height() == ClientHeight()) return;
+  if (!FDestroying) SettleFrame(nullptr);
   ResizeSurface();
   InvalidateRect(nullptr, true);
   Send(WM_SIZE, 0, LPARAM(ClientWidth()) | (LPARAM(ClientHeight()) << 16));
@@ -126,6 +139,64 @@ void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
     return;
   }
   ScheduleUpdate(painted);
+}
+
+bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest) {
+  // OpenGL uploads the surface, and a stretch is drawn into it.
+  if (FGl || FDestroying || !FControl || &frame != &FControl->Media() || source.Width() != dest.Width() ||
+      source.Height() != dest.Height())
+    return false;
+  const TPoint origin{dest.Left - source.Left, dest.Top - source.Top};
+  const TRect shown = IntersectRect(IntersectRect(dest, ClientRect()),
+                                    OffsetRect({0, 0, frame.Width(), frame.Height()}, origin.x, origin.y));
+  if (!FFrameRect.IsEmpty() && (origin != FFrameOrigin ||
+                                IntersectRect(FFrameRect, shown) != FFrameRect))
+    SettleFrame(nullptr);
+  FFrameRect = shown;
+  FFrameOrigin = origin;
+  Present(shown, pkFrame);
+  return true;
+}
+
+// Before something else paints into the surface (under FrameLock): the
+// frame's pixels go there first, unless they are all painted over or none is.
+void TFadrixWindow::SettleFrame(const TRegion* repainted) {
+  if (!FControl) return;
+  std::lock_guard frame(FControl->FrameLock());
+  if (FFrameRect.IsEmpty()) return;
+  if (repainted) {
+    TRegion left(FFrameRect);
+    left.Combine(*repainted, RGN_DIFF);
+    if (left.IsEmpty()) {
+      FFrameRect = {};
+      return;
+    }
+    TRegion hit(FFrameRect);
+    hit.Combine(*repainted, RGN_AND);
+    if (hit.IsEmpty()) return;
+  }
+  const TBitmap& media = FControl->Media();
+  const TRect r = IntersectRect(
+      IntersectRect(std::exchange(FFrameRect, TRect{}), {0, 0, Surface().Width(), Surface().Height()}),
+      OffsetRect({0, 0, media.Width(), media.Height()}, FFrameOrigin.x, FFrameOrigin.y));
+  if (r.IsEmpty()) return;
+  const TCanvasLock surfaceLock = LockSurface();
+  const TCanvasLock mediaLock(media.Canvas());
+  BitBlt(Surface().Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), media.Canvas().Handle(),
+         r.Left - FFrameOrigin.x, r.Top - FFrameOrigin.y, SRCCOPY);
+}
+
+HDC TFadrixWindow::GetDC() {
+  if (!FDestroying) SettleFrame(nullptr);
+  return TSurfaceWindow::GetDC();
+}
+
+HDC TFadrixWindow::BeginPaint(TPaintStruct& ps) {
+  if (!FDestroying) {
+    const TRegion invalid = InvalidRegion();
+    SettleFrame(&invalid);
+  }
+  return TSurfaceWindow::BeginPaint(ps);
 }
 
 // Any thread: remembers what must reach the screen and posts one flush for
@@ -189,9 +260,9 @@ void TFadrixWindow::ShowNow(const TRect& deviceRect) {
   PaintInvalid();
   FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
   if (isVisible())
-    FGl->repaint();
+    FGl->Present();
   else
-    FGl->update();
+    FGl->Update();
 }
 
 void TFadrixWindow::PaintInvalid() {
@@ -209,7 +280,7 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       const TRect r = ToDevice(logical);
       FGl->MarkChanged(r.Top, r.Bottom);
     }
-    FGl->update();
+    FGl->Update();
     return;
   }
   FPaintRegion = e->region();
@@ -219,6 +290,10 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
   const qreal dpr = devicePixelRatioF();
   // Paint in device pixels: the surface lands 1:1, also at fractional ratios.
   painter.scale(1 / dpr, 1 / dpr);
+  // The frame taken is read from Media, under FrameLock.
+  std::unique_lock<TCriticalSection> frameLock;
+  if (FControl && !FDestroying) frameLock = std::unique_lock(FControl->FrameLock());
+  const TFrameView frame = frameLock ? ShownFrame() : TFrameView{};
   const TCanvasLock lock = LockSurface();
   const TBitmap& surfaceBitmap = Surface();
   const TRect surface{0, 0, surfaceBitmap.Width(), surfaceBitmap.Height()};
@@ -234,11 +309,42 @@ void TFadrixWindow::paintEvent(QPaintEvent* e) {
       // byte opaque, as the store's format wants it.
       const QRect at = QRect(r.Left, r.Top, r.Width(), r.Height()).translated(offset) & store->rect();
       for (const QRect& d : storeClip.isEmpty() ? QRegion(at) : storeClip.intersected(at))
-        qt::CopyBitmapToImage(surfaceBitmap, d.topLeft() - offset, *store, d);
+        CopyShown({d.left() - offset.x(), d.top() - offset.y(), d.right() + 1 - offset.x(), d.bottom() + 1 - offset.y()},
+                  frame, *store, offset);
       continue;
     }
-    painter.drawImage(QPoint(r.Left, r.Top), ImageFromBitmap(surfaceBitmap, r));
+    QImage part(r.Width(), r.Height(), QImage::Format_RGB32);
+    CopyShown(r, frame, part, QPoint(-r.Left, -r.Top));
+    painter.drawImage(QPoint(r.Left, r.Top), part);
   }
+}
+
+// Under FrameLock: the frame taken, in Media.
+TFadrixWindow::TFrameView TFadrixWindow::ShownFrame() const {
+  if (FFrameRect.IsEmpty() || !FControl) return {};
+  const TBitmap& media = FControl->Media();
+  const TRect r = IntersectRect(FFrameRect,
+                                OffsetRect({0, 0, media.Width(), media.Height()}, FFrameOrigin.x, FFrameOrigin.y));
+  if (r.IsEmpty()) return {};
+  return {&media, r, FFrameOrigin};
+}
+
+// The pixels shown in `deviceRect` (inside the surface) into `to`, moved by
+// `offset`: the frame's from Media, the rest from the surface. Under FrameLock
+// and the surface lock.
+void TFadrixWindow::CopyShown(const TRect& deviceRect, const TFrameView& frame, QImage& to, QPoint offset) const {
+  const QRect r(deviceRect.Left, deviceRect.Top, deviceRect.Width(), deviceRect.Height());
+  QRegion fromSurface(r);
+  if (frame.Pixels) {
+    const QRect part = r & QRect(frame.Rect.Left, frame.Rect.Top, frame.Rect.Width(), frame.Rect.Height());
+    if (!part.isEmpty()) {
+      const TCanvasLock lock(frame.Pixels->Canvas());
+      qt::CopyBitmapToImage(*frame.Pixels, part.topLeft() - QPoint(frame.Origin.x, frame.Origin.y), to,
+                            part.translated(offset));
+      fromSurface -= part;
+    }
+  }
+  for (const QRect& s : fromSurface) qt::CopyBitmapToImage(Surface(), s.topLeft(), to, s.translated(offset));
 }
 
 // The raster backing store a paint event draws into, when the surface's
@@ -292,8 +398,12 @@ bool TFadrixWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 QImage TFadrixWindow::Grab() const {
+  std::unique_lock<TCriticalSection> frame;
+  if (FControl && !FDestroying) frame = std::unique_lock(FControl->FrameLock());
   const TCanvasLock lock = LockSurface();
-  return ImageFromBitmap(Surface());
+  QImage shown(Surface().Width(), Surface().Height(), QImage::Format_RGB32);
+  if (!shown.isNull()) CopyShown({0, 0, shown.width(), shown.height()}, frame ? ShownFrame() : TFrameView{}, shown, QPoint());
+  return shown;
 }
 
 // ---------------------------------------------------------------- messages
@@ -318,6 +428,7 @@ bool TFadrixWindow::event(QEvent* e) {
     return true;
   }
   if (e->type() == QEvent::ParentChange && FWatched) WatchTopLevel();
+  if (e->type() == QEvent::ParentChange && FGl) MakePresenter();
   return QWidget::event(e);
 }
 

@@ -14,6 +14,12 @@
 // the control expects. An error raised while the control handles a message
 // goes to the application's error report (ErrorReport.h).
 //
+// A frame painted straight onto the window 1:1 is not copied into the
+// surface: paintEvent takes its pixels from the control's Media into the
+// backing store in one pass (under FrameLock), and the surface gets them only
+// before something else paints over them there (GetDC, BeginPaint). So a
+// frame is copied once on its way to the screen.
+//
 // Where OpenGL is allowed and available, a child TGlPresenter shows the
 // surface instead of the raster backing store; the pixels are the same.
 //
@@ -59,6 +65,10 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void ProcessMessages(DWORD waitMs = 0) override;
   bool Loading() const override { return false; }
   bool Destroying() const override { return FDestroying.load(); }
+  HDC GetDC() override;
+  HDC BeginPaint(TPaintStruct& ps) override;
+  bool TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest) override;
+  void ReleaseFrame() override { SettleFrame(nullptr); }
   std::optional<std::chrono::microseconds> PresentCost() const override {
     return std::chrono::microseconds(FPresentCostUs.load());
   }
@@ -111,8 +121,18 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
   static QImage* WritableStore(QPainter& painter);
+  // Pixels of a frame taken, where they land (client coordinates).
+  struct TFrameView {
+    const TBitmap* Pixels = nullptr;
+    TRect Rect;
+    TPoint Origin;  // where the bitmap's (0, 0) lands
+  };
+  TFrameView ShownFrame() const;
+  void SettleFrame(const TRegion* repainted);
+  void CopyShown(const TRect& deviceRect, const TFrameView& frame, QImage& to, QPoint offset) const;
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
+  void MakePresenter();
 
   std::atomic<bool> FDestroying{false};
   // Of the last frames from the painting thread: drawn to shown, smoothed.
@@ -122,6 +142,11 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   QRegion FPaintRegion;  // of the paint event being handled
   QString FHintFooter;
 
+  // Where the surface's pixels are the control's Media instead (client
+  // coordinates), and where Media's pixel (0, 0) lands; under FrameLock.
+  TRect FFrameRect;
+  TPoint FFrameOrigin;
+
   std::mutex FMutex;     // guards the two fields below
   TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
   TFrameClock::time_point FHandedOver;  // when the oldest frame of it was drawn
@@ -129,7 +154,10 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   bool FHeld = false;  // the flush waits for the frame's due time (user-interface thread)
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
-  TGlPresenter* FGl = nullptr;  // a child; null: the backing store shows the surface
+  TGlPresenter* FGl = nullptr;  // null: the backing store shows the surface
+  // FGl's container, which owns it: it goes with the members, after the
+  // control and before the surface it reads.
+  std::unique_ptr<QWidget> FGlContainer;
   std::unique_ptr<TFadrix> FControl;
 };
 

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include <QFile>
+
 #include "app/Picture.h"
+#include "decode/DecodeClient.h"
+#include "decode/DecodedImage.h"
 #include "effects/Compose.h"
 #include "effects/Effect.h"
 #include "platform/Random.h"
@@ -18,14 +22,13 @@ namespace {
 // thumbnails never need more, and a big photograph is not held twice.
 constexpr QSize kKeptSize{640, 480};
 
-QImage LoadOrSample(const QString& path, int sample) {
+// Decoded by the gallery's own helper; the show reports its own pictures, a
+// picture the gallery cannot have is a sample.
+QImage LoadOrSample(decode::TDecodeClient& client, const QString& path, int sample) {
   if (!path.isEmpty()) {
-    try {
-      const std::unique_ptr<TPictureGraphic> g = LoadPicture(path);
-      if (!g->Empty()) return CoverScaled(ImageFromBitmap(g->Bitmap()), kKeptSize);
-    } catch (const std::exception&) {
-      // The show reports its own pictures; the gallery shows a sample.
-    }
+    // Decoded no smaller than the kept size needs, a large photograph never whole.
+    const decode::TDecodeResult r = client.DecodeFile(QFile::encodeName(path), kKeptSize, qt::TFitMode::fmCover);
+    if (r.Status == decode::TDecodeStatus::dsDecoded) return CoverScaled(decode::ImageOf(r.Pixels), kKeptSize);
   }
   return SamplePicture(sample);
 }
@@ -70,7 +73,10 @@ void TGalleryFrames::Compose(int progress, const std::vector<int>& styles, std::
 // ---------------------------------------------------------------- TGalleryWorker
 
 TGalleryWorker::TGalleryWorker(std::function<void()> onFrame, TGalleryPriority priority)
-    : FOnFrame(std::move(onFrame)), FPriority(priority), FThread([this] { Run(); }) {}
+    : FOnFrame(std::move(onFrame)),
+      FPriority(priority),
+      FClient(std::make_unique<decode::TDecodeClient>()),
+      FThread([this] { Run(); }) {}
 
 TGalleryWorker::~TGalleryWorker() {
   {
@@ -78,6 +84,7 @@ TGalleryWorker::~TGalleryWorker() {
     FQuit = true;
   }
   FWake.notify_all();
+  FClient->Close();  // a picture being decoded ends now
   FThread.join();
 }
 
@@ -140,8 +147,8 @@ std::int64_t TGalleryWorker::FramesComposed() const {
 }
 
 void TGalleryWorker::Load(QString oldPath, QString newPath, std::uint64_t generation) {
-  QImage oldPicture = LoadOrSample(oldPath, 0);
-  QImage newPicture = LoadOrSample(newPath, 1);
+  QImage oldPicture = LoadOrSample(*FClient, oldPath, 0);
+  QImage newPicture = LoadOrSample(*FClient, newPath, 1);
   std::lock_guard lock(FMutex);
   if (generation != FGeneration) return;  // other pictures were asked for meanwhile
   FOldPicture = std::move(oldPicture);

@@ -7,9 +7,10 @@
 //
 // TGalleryWorker runs that on a thread of its own at a steady rate
 // (GalleryFramePeriod), every thumbnail looping its transition 0 .. 100 and
-// resting at the new picture, at idle priority (TGalleryPriority). It loads the two pictures itself, so a large
-// or broken file never holds up the interface thread; a picture that cannot
-// be loaded is replaced by a sample picture. The thread draws from a random
+// resting at the new picture, at idle priority (TGalleryPriority). It has
+// the two pictures decoded by a decoding helper of its own, so a large or
+// hostile file never holds up the interface thread nor the show's decoding;
+// a picture that cannot be decoded is replaced by a sample picture. The thread draws from a random
 // seed of its own (TThreadRandom): the show's sequence of pictures and styles
 // and its frames on the timer thread are neither read nor changed.
 // Everything but the OnFrame callback is called from one thread (the
@@ -23,12 +24,17 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/Bitmap.h"
 #include "qt/ImageBridge.h"
+
+namespace fadrix::decode {
+class TDecodeClient;
+}
 
 namespace fadrix::app {
 
@@ -68,7 +74,8 @@ class TGalleryWorker {
  public:
   // `onFrame` is called on the worker's thread after each frame.
   explicit TGalleryWorker(std::function<void()> onFrame = {}, TGalleryPriority priority = gpIdle);
-  // Stops the thread, waiting for a frame or a load in progress.
+  // Stops the thread, waiting for a frame in progress; a picture being
+  // decoded is given up at once.
   ~TGalleryWorker();
   TGalleryWorker(const TGalleryWorker&) = delete;
   TGalleryWorker& operator=(const TGalleryWorker&) = delete;
@@ -117,6 +124,7 @@ class TGalleryWorker {
   // What the worker made last.
   TFrame FLatest;
   std::int64_t FComposed = 0;
+  const std::unique_ptr<decode::TDecodeClient> FClient;  // the worker's
   std::thread FThread;  // last: starts once everything above exists
 };
 

@@ -159,6 +159,10 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
         if (!FPanTimer->isActive()) DrawPan(1);
         return true;
       });
+  // The picture stays, resting on its last good frame; the bar says why.
+  FAnimation->OnFailed = [this](const QString& path, const QString& reason) {
+    FStatus->ShowSkipped(QFileInfo(path).fileName(), reason);
+  };
   BindShow();
   BindHandlers();
   resize(S(911), S(683));

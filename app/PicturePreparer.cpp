@@ -10,24 +10,14 @@
 
 namespace fadrix::app {
 
-namespace {
-
-std::mutex HelperPathMutex;
-QString HelperPath;
-
-QString CurrentHelperPath() {
-  std::lock_guard lock(HelperPathMutex);
-  return HelperPath;
-}
-
-}  // namespace
-
 void TPicturePreparer::SetHelperPath(const QString& path) {
-  std::lock_guard lock(HelperPathMutex);
-  HelperPath = path;
+  decode::TDecodeOptions options = decode::DefaultOptions();
+  options.HelperPath = path;
+  decode::SetDefaultOptions(options);
 }
 
-TPicturePreparer::TPicturePreparer(QObject* parent) : QObject(parent) {
+TPicturePreparer::TPicturePreparer(QObject* parent)
+    : QObject(parent), FClient(std::make_unique<decode::TDecodeClient>()) {
   FWorker = std::thread([this] { Run(); });
 }
 
@@ -38,6 +28,9 @@ TPicturePreparer::~TPicturePreparer() {
     FRequest.reset();
   }
   FWake.notify_all();
+  // A picture under way (a hostile one may take the helper's whole deadline)
+  // ends now: the helper is killed, and the worker returns at once.
+  FClient->Close();
   FWorker.join();
 }
 
@@ -50,9 +43,7 @@ void TPicturePreparer::Prepare(std::uint64_t ticket, const QByteArray& rawPath, 
 }
 
 void TPicturePreparer::Run() {
-  decode::TDecodeOptions options;
-  options.HelperPath = CurrentHelperPath();
-  decode::TDecodeClient client(options);
+  decode::TDecodeClient& client = *FClient;
   for (;;) {
     TRequest request;
     {
@@ -65,6 +56,7 @@ void TPicturePreparer::Run() {
     auto prepared = std::make_shared<TPreparedPicture>();
     prepared->Ticket = request.Ticket;
     decode::TDecodeResult result = client.DecodeFile(request.RawPath, request.Target, request.Fit);
+    if (result.Status == decode::TDecodeStatus::dsCancelled) continue;  // on the way out
     switch (result.Status) {
       case decode::TDecodeStatus::dsDecoded:
         try {

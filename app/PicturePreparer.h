@@ -2,7 +2,8 @@
 // thread.
 //
 // A worker thread owns its own decoding helper (TDecodeClient), so a picture
-// that takes the helper's whole deadline holds up nobody but the worker. One
+// that takes the helper's whole deadline holds up nobody but the worker; the
+// preparer's end kills the helper, so it never waits for such a picture. One
 // request is served at a time; a newer request replaces one not yet started.
 // The outcome comes back on the thread that owns the preparer, through its
 // event loop, already turned into the graphic the control draws (its one copy
@@ -23,6 +24,10 @@
 
 #include "platform/Picture.h"
 #include "qt/FitMode.h"
+
+namespace fadrix::decode {
+class TDecodeClient;
+}
 
 namespace fadrix::app {
 
@@ -49,7 +54,8 @@ class TPicturePreparer : public QObject {
   // The receiver may take the graphic.
   std::function<void(TPreparedPicture&)> OnPrepared;
 
-  // The helper program used from now on (tests); empty: beside the program.
+  // The helper program used from now on by every decoding client that names
+  // none (tests); empty: beside the program.
   static void SetHelperPath(const QString& path);
 
  private:
@@ -65,6 +71,7 @@ class TPicturePreparer : public QObject {
   std::condition_variable FWake;
   std::optional<TRequest> FRequest;
   bool FQuit = false;
+  const std::unique_ptr<decode::TDecodeClient> FClient;  // the worker's
   std::thread FWorker;
 };
 

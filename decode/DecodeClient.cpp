@@ -15,8 +15,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -44,7 +46,7 @@ QString ExtensionOf(const QByteArray& path) {
 // Waits for one reply packet until `deadline`. Returns its length (0 when
 // the helper closed its end, -1 at the deadline); a descriptor that came
 // with it lands in `fd`.
-ssize_t ReceiveReply(int socket, TDecodeReply& reply, TFileDescriptor& fd, TClock::time_point deadline) {
+ssize_t ReceiveReply(int socket, void* reply, size_t size, TFileDescriptor& fd, TClock::time_point deadline) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
     if (left <= 0) return -1;
@@ -55,13 +57,44 @@ ssize_t ReceiveReply(int socket, TDecodeReply& reply, TFileDescriptor& fd, TCloc
     if (r < 0) return 0;
     break;
   }
-  const ssize_t n = ReceivePacket(socket, &reply, sizeof reply, fd, nullptr, MSG_DONTWAIT);
+  const ssize_t n = ReceivePacket(socket, reply, size, fd, nullptr, MSG_DONTWAIT);
   return n < 0 ? 0 : n;
 }
 
 QString Seconds(int ms) { return QString::number(ms / 1000.0, 'g', 3); }
 
+std::mutex DefaultsMutex;
+TDecodeOptions& Defaults() {
+  static TDecodeOptions options;
+  return options;
+}
+
+// The picture kind as the request carries it; false when it cannot.
+bool SetExtension(TDecodeRequest& request, const QString& extension) {
+  const QByteArray ext = extension.toLatin1();
+  if (ext.isEmpty() || ext.size() >= qsizetype(sizeof request.Extension) || ext.contains('\0')) return false;
+  std::memcpy(request.Extension, ext.constData(), size_t(ext.size()));
+  return true;
+}
+
+TFrameResult FrameFailure(const TDecodeResult& failed) {
+  TFrameResult r;
+  r.Status = failed.Status;
+  r.Reason = failed.Reason;
+  return r;
+}
+
 }  // namespace
+
+TDecodeOptions DefaultOptions() {
+  std::lock_guard lock(DefaultsMutex);
+  return Defaults();
+}
+
+void SetDefaultOptions(const TDecodeOptions& options) {
+  std::lock_guard lock(DefaultsMutex);
+  Defaults() = options;
+}
 
 // ---------------------------------------------------------------- TDecodedPixels
 
@@ -76,12 +109,51 @@ TDecodeClient::TDecodeClient(TDecodeOptions options) : FOptions(std::move(option
 
 TDecodeClient::~TDecodeClient() {
   std::lock_guard lock(FMutex);
-  if (FPid > 0) StopHelper(true);
+  StopHelper(true);
 }
 
 pid_t TDecodeClient::HelperPid() const {
-  std::lock_guard lock(FMutex);
+  std::lock_guard lock(FStateMutex);
   return FPid;
+}
+
+void TDecodeClient::CancelRequest() {
+  std::lock_guard lock(FStateMutex);
+  if (!FBusy) return;
+  FCancelled = true;
+  if (FPid > 0) kill(FPid, SIGKILL);
+}
+
+void TDecodeClient::Close() {
+  {
+    std::lock_guard lock(FStateMutex);
+    FClosed = true;
+  }
+  CancelRequest();
+}
+
+// Marks a request under way for CancelRequest, for as long as it lasts.
+class TDecodeClient::TBusy {
+ public:
+  explicit TBusy(TDecodeClient& client) : FClient(client) {
+    std::lock_guard lock(FClient.FStateMutex);
+    FClient.FBusy = true;
+    FClient.FCancelled = false;
+  }
+  ~TBusy() {
+    std::lock_guard lock(FClient.FStateMutex);
+    FClient.FBusy = false;
+  }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  TDecodeClient& FClient;
+};
+
+bool TDecodeClient::Cancelled() const {
+  std::lock_guard lock(FStateMutex);
+  return FCancelled || FClosed;
 }
 
 QString TDecodeClient::HelperPathOrDefault() const {
@@ -123,7 +195,11 @@ QString TDecodeClient::StartHelper() {
   posix_spawnattr_destroy(&attr);
   if (error != 0)
     return QStringLiteral("the decoder could not be started (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
-  FPid = pid;
+  {
+    std::lock_guard lock(FStateMutex);
+    FPid = pid;
+    if (FCancelled || FClosed) kill(pid, SIGKILL);  // cancelled while it was being started
+  }
   FSocket = std::move(mine);
   theirs.Reset();
 
@@ -131,7 +207,8 @@ QString TDecodeClient::StartHelper() {
   TDecodeReply ready;
   TFileDescriptor unused;
   const ssize_t n =
-      ReceiveReply(FSocket.Get(), ready, unused, TClock::now() + std::chrono::milliseconds(FOptions.StartupMs));
+      ReceiveReply(FSocket.Get(), &ready, sizeof ready, unused,
+                   TClock::now() + std::chrono::milliseconds(FOptions.StartupMs));
   if (n < 0) {
     StopHelper(true);
     return QStringLiteral("the decoder could not be started (no answer within %1 s)").arg(Seconds(FOptions.StartupMs));
@@ -144,23 +221,40 @@ QString TDecodeClient::StartHelper() {
 }
 
 QString TDecodeClient::StopHelper(bool killIt) {
+  QString why = EndHelper(killIt);
+  ForgetStream(why);
+  return why;
+}
+
+void TDecodeClient::ForgetStream(const QString& why) {
+  if (FOpenStream == 0) return;
+  FLostStream = std::exchange(FOpenStream, 0);
+  FStreamLost = why;
+}
+
+QString TDecodeClient::EndHelper(bool killIt) {
   FSocket.Reset();
   FKilledFromOutside = false;
-  if (FPid <= 0) return {};
+  pid_t pid = 0;
+  {
+    // Forgotten before it is reaped: until then its number cannot be reused.
+    std::lock_guard lock(FStateMutex);
+    pid = std::exchange(FPid, 0);
+  }
+  if (pid <= 0) return {};
   int status = 0;
   pid_t done = 0;
   if (!killIt) {
     // It closed the socket: it is ending; give it a moment to say how.
     const auto until = TClock::now() + std::chrono::milliseconds(500);
-    while ((done = waitpid(FPid, &status, WNOHANG)) == 0 && TClock::now() < until)
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && TClock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (done == 0 || killIt) {
-    kill(FPid, SIGKILL);
-    while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  FPid = 0;
   if (killIt) return QStringLiteral("the decoder was stopped");
   if (WIFSIGNALED(status)) {
     switch (WTERMSIG(status)) {
@@ -179,24 +273,41 @@ QString TDecodeClient::StopHelper(bool killIt) {
   return QStringLiteral("the decoder stopped unexpectedly");
 }
 
-TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target,
-                                     qt::TFitMode fit) {
+TDecodeRequest TDecodeClient::NewRequest(TRequestKind kind) const {
   TDecodeRequest request;
   request.Kind = kind;
-  const QByteArray ext = extension.toLatin1();
-  if (kind == TRequestKind::rkDecode &&
-      (ext.isEmpty() || ext.size() >= qsizetype(sizeof request.Extension) || ext.contains('\0')))
+  request.ByteLimit = FOptions.ByteLimit;
+  request.CpuSeconds = FOptions.CpuSeconds;
+  return request;
+}
+
+TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& extension, QSize target,
+                                     qt::TFitMode fit) {
+  TDecodeRequest request = NewRequest(kind);
+  if (!SetExtension(request, extension) && kind == TRequestKind::rkDecode)
     return Failed(QStringLiteral("unknown picture file extension"));
-  std::memcpy(request.Extension, ext.constData(), size_t(ext.size()));
   request.TargetWidth = target.isValid() ? std::max(0, target.width()) : 0;
   request.TargetHeight = target.isValid() ? std::max(0, target.height()) : 0;
   request.Fit = fit;
-  request.ByteLimit = FOptions.ByteLimit;
-  request.CpuSeconds = FOptions.CpuSeconds;
 
   std::lock_guard lock(FMutex);
+  TBusy busy(*this);
+  // The helper lets go of an animation's frames for any other request.
+  ForgetStream(QStringLiteral("another picture was asked for"));
   TDecodeReply reply;
   TFileDescriptor pixels;
+  if (std::optional<TDecodeResult> failed = Exchange(request, fd, &reply, sizeof reply, pixels, true)) return *failed;
+  return MapPixels(reply, pixels);
+}
+
+std::optional<TDecodeResult> TDecodeClient::Exchange(const TDecodeRequest& request, int fd, void* reply,
+                                                     size_t replySize, TFileDescriptor& pixels, bool restart) {
+  // The helper may have been killed just after it answered: never left unreaped.
+  const auto cancelled = [this] {
+    StopHelper(true);
+    return Failed(QStringLiteral("decoding was cancelled"), TDecodeStatus::dsCancelled);
+  };
+  if (Cancelled()) return cancelled();
   ssize_t n = 0;
   // A helper that died since the last picture shows only when writing to it
   // fails, or, while it is still going down, when its answer never comes:
@@ -204,27 +315,37 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
   for (int attempt = 0;; ++attempt) {
     if (!FSocket.Valid()) {
       const QString why = StartHelper();
+      if (Cancelled()) return cancelled();
       if (!why.isEmpty()) return Failed(why);
     }
     if (!SendPacket(FSocket.Get(), &request, sizeof request, fd)) {
+      if (!restart) return Failed(StopHelper(false));
       StopHelper(true);
+      if (Cancelled()) return cancelled();
       if (attempt == 1) return Failed(QStringLiteral("the decoder could not be reached"));
       continue;
     }
-    n = ReceiveReply(FSocket.Get(), reply, pixels, TClock::now() + std::chrono::milliseconds(FOptions.DeadlineMs));
+    n = ReceiveReply(FSocket.Get(), reply, replySize, pixels,
+                     TClock::now() + std::chrono::milliseconds(FOptions.DeadlineMs));
     if (n < 0) {
       StopHelper(true);
+      if (Cancelled()) return cancelled();
       return Failed(QStringLiteral("decoding took longer than %1 s").arg(Seconds(FOptions.DeadlineMs)));
     }
     if (n > 0) break;
     const QString why = StopHelper(false);
-    if (!FKilledFromOutside || attempt == 1) return Failed(why);
+    if (Cancelled()) return cancelled();
+    if (!restart || !FKilledFromOutside || attempt == 1) return Failed(why);
   }
-  reply.Reason[sizeof reply.Reason - 1] = '\0';
-  if (n != ssize_t(sizeof reply) || reply.Magic != DecodeProtocolMagic) {
+  if (n != ssize_t(replySize) || static_cast<const TDecodeReply*>(reply)->Magic != DecodeProtocolMagic) {
     StopHelper(true);
     return Failed(QStringLiteral("the decoder gave a damaged answer"));
   }
+  return std::nullopt;
+}
+
+TDecodeResult TDecodeClient::MapPixels(TDecodeReply& reply, TFileDescriptor& pixels) {
+  reply.Reason[sizeof reply.Reason - 1] = '\0';
   if (reply.Status == TReplyStatus::rsIncomplete)
     return Failed(QString::fromUtf8(reply.Reason), TDecodeStatus::dsIncomplete);
   if (reply.Status != TReplyStatus::rsDecoded || !pixels.Valid()) {
@@ -251,6 +372,124 @@ TDecodeResult TDecodeClient::Request(TRequestKind kind, int fd, const QString& e
   result.Pixels = std::make_shared<TDecodedPixels>(map, size_t(bytes), int(w), int(h), int(stride),
                                                    reply.HasAlpha != 0);
   return result;
+}
+
+// ---------------------------------------------------------------- animations
+
+std::unique_ptr<TFrameStream> TDecodeClient::OpenFrames(const QByteArray& path, TFrameResult& outcome) {
+  outcome = TFrameResult();
+  TFileDescriptor fd;
+  try {
+    fd = OpenRegularFile(path);
+  } catch (const EFileError& e) {
+    outcome.Reason = QString::fromLocal8Bit(e.what());
+    return nullptr;
+  }
+  TDecodeRequest request = NewRequest(TRequestKind::rkOpenFrames);
+  if (!SetExtension(request, ExtensionOf(path))) {
+    outcome.Reason = QStringLiteral("unknown picture file extension");
+    return nullptr;
+  }
+
+  std::lock_guard lock(FMutex);
+  TBusy busy(*this);
+  ForgetStream(QStringLiteral("another animation was opened"));
+  TFrameReply reply;
+  TFileDescriptor unused;
+  if (std::optional<TDecodeResult> failed = Exchange(request, fd.Get(), &reply, sizeof reply, unused, true)) {
+    outcome = FrameFailure(*failed);
+    return nullptr;
+  }
+  reply.Frame.Reason[sizeof reply.Frame.Reason - 1] = '\0';
+  if (reply.Frame.Status != TReplyStatus::rsDecoded) {
+    outcome.Reason = QString::fromUtf8(reply.Frame.Reason);
+    if (outcome.Reason.isEmpty()) outcome.Reason = QStringLiteral("the picture could not be decoded");
+    return nullptr;
+  }
+  outcome.Status = TDecodeStatus::dsDecoded;
+  if (reply.Ended) {
+    outcome.Ended = true;
+    return nullptr;
+  }
+  FOpenStream = ++FStreams;
+  return std::unique_ptr<TFrameStream>(new TFrameStream(*this, FOpenStream));
+}
+
+TFrameResult TDecodeClient::NextFrame(std::uint64_t stream) {
+  std::lock_guard lock(FMutex);
+  if (FOpenStream != stream || !FSocket.Valid()) {
+    TFrameResult lost;
+    lost.Reason = stream == FLostStream && !FStreamLost.isEmpty() ? FStreamLost
+                                                                  : QStringLiteral("the decoder let go of the animation");
+    return lost;
+  }
+  TBusy busy(*this);
+  const TDecodeRequest request = NewRequest(TRequestKind::rkNextFrame);
+  TFrameReply reply;
+  TFileDescriptor pixels;
+  if (std::optional<TDecodeResult> failed = Exchange(request, -1, &reply, sizeof reply, pixels, false)) {
+    FOpenStream = 0;
+    return FrameFailure(*failed);
+  }
+  TFrameResult out;
+  if (reply.Frame.Status == TReplyStatus::rsDecoded && reply.Ended) {
+    FOpenStream = 0;  // the helper let go of it
+    out.Status = TDecodeStatus::dsDecoded;
+    out.Ended = true;
+    return out;
+  }
+  TDecodeResult frame = MapPixels(reply.Frame, pixels);
+  if (frame.Status != TDecodeStatus::dsDecoded) {
+    FOpenStream = 0;
+    return FrameFailure(frame);
+  }
+  out.Status = TDecodeStatus::dsDecoded;
+  out.Pixels = std::move(frame.Pixels);
+  out.DelayMs = std::clamp(reply.DelayMs, 0, 3600 * 1000);
+  out.Index = std::max(0, reply.Index);
+  return out;
+}
+
+void TDecodeClient::CloseFrames(std::uint64_t stream) {
+  // Without waiting: a stream is often let go of on a thread that must not
+  // wait for another's request. The helper does not answer this one.
+  std::unique_lock lock(FMutex, std::try_to_lock);
+  if (!lock.owns_lock() || FOpenStream != stream || !FSocket.Valid()) return;
+  const TDecodeRequest request = NewRequest(TRequestKind::rkCloseFrames);
+  if (SendPacket(FSocket.Get(), &request, sizeof request, -1)) FOpenStream = 0;
+}
+
+// ---------------------------------------------------------------- TFrameStream
+
+TFrameStream::~TFrameStream() { FClient.CloseFrames(FId); }
+
+TFrameResult TFrameStream::Next() {
+  if (FOver) return *FOver;
+  const auto start = TClock::now();
+  TFrameResult r = FClient.NextFrame(FId);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start).count();
+  if (r.Status == TDecodeStatus::dsDecoded && r.Pixels) {
+    if (r.Index == 0) {
+      FLoopFrames = 0;
+      FLoopWaitMs = 0;
+    }
+    ++FLoopFrames;
+    FLoopWaitMs += waited;
+    const TDecodeOptions& o = FClient.Options();
+    if (FLoopWaitMs > o.StreamSeconds * 1000LL) {
+      r = TFrameResult();
+      r.Reason = QStringLiteral("its frames took longer than %1 s to decode").arg(o.StreamSeconds);
+    } else if (FLoopFrames > o.FrameLimit) {
+      r = TFrameResult();
+      r.Status = TDecodeStatus::dsDecoded;
+      r.Ended = true;
+    } else {
+      return r;
+    }
+  }
+  FOver = r;
+  FClient.CloseFrames(FId);
+  return r;
 }
 
 TDecodeResult TDecodeClient::DecodeDescriptor(int fd, const QString& extension, QSize target, qt::TFitMode fit) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -22,6 +23,8 @@
 #include "decode/PictureDecoder.h"
 #include "decode/SafeFile.h"
 #include "decode/Sandbox.h"
+#include "qt/ImageBridge.h"
+#include "qt/PictureFile.h"
 
 namespace fadrix::decode {
 namespace {
@@ -61,7 +64,8 @@ void CopyReason(TDecodeReply& reply, const std::string& why) {
   std::strncpy(reply.Reason, why.c_str(), sizeof reply.Reason - 1);
 }
 
-// Writes the pixels into a sealed memfd; returns it, or -1 with `reply` saying why.
+// Writes the pixels (premultiplied ARGB32, or ARGB32, premultiplied on the
+// way) into a sealed memfd; returns it, or -1 with `reply` saying why.
 int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
   const int w = image.width(), h = image.height();
   const long long stride = static_cast<long long>(w) * 4, bytes = stride * h;
@@ -75,10 +79,20 @@ int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
     CopyReason(reply, "not enough memory to decode it");
     return -1;
   }
+  const bool premultiply = image.format() == QImage::Format_ARGB32;
   bool alpha = false;
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const quint32*>(image.constScanLine(y));
-    auto* dst = static_cast<unsigned char*>(map) + y * stride;
+    auto* dst = reinterpret_cast<quint32*>(static_cast<unsigned char*>(map) + y * stride);
+    if (premultiply) {
+      quint32 all = 0xFF000000u;
+      for (int x = 0; x < w; ++x) {
+        dst[x] = qPremultiply(src[x]);
+        all &= src[x];
+      }
+      alpha = alpha || (all >> 24) != 0xFF;
+      continue;
+    }
     std::memcpy(dst, src, size_t(stride));
     if (!alpha)
       for (int x = 0; x < w; ++x)
@@ -100,15 +114,36 @@ int PixelsToMemfd(const QImage& image, TDecodeReply& reply) {
   return fd.Release();
 }
 
+#ifdef FADRIX_DECODE_TEST_COMMANDS
+[[noreturn]] void Hang() {
+  volatile unsigned long spin = 0;
+  for (;;) spin = spin + 1;
+}
+#endif
+
+// The picture's bytes, at most the request's limit.
+QByteArray ReadPicture(const TDecodeRequest& request, int pictureFd) {
+  CheckRegularFile(pictureFd);
+  QByteArray data = ReadAtMost(pictureFd, request.ByteLimit > 0 ? request.ByteLimit : 256LL << 20);
+#ifdef FADRIX_DECODE_TEST_COMMANDS
+  // A picture that hangs its decoder, for the tests of whoever waits for one.
+  if (data.startsWith(TestHangingPicture)) Hang();
+#endif
+  return data;
+}
+
+QString ExtensionOf(const TDecodeRequest& request) {
+  char ext[sizeof request.Extension + 1] = {};
+  std::memcpy(ext, request.Extension, sizeof request.Extension);
+  return QString::fromLatin1(ext);
+}
+
 int Decode(const TDecodeRequest& request, int pictureFd, TDecodeReply& reply) {
   try {
-    CheckRegularFile(pictureFd);
-    const QByteArray data = ReadAtMost(pictureFd, request.ByteLimit > 0 ? request.ByteLimit : 256LL << 20);
-    char ext[sizeof request.Extension + 1] = {};
-    std::memcpy(ext, request.Extension, sizeof request.Extension);
+    const QByteArray data = ReadPicture(request, pictureFd);
     const qt::TFitMode fit = request.Fit == qt::TFitMode::fmCover ? qt::TFitMode::fmCover : qt::TFitMode::fmWithin;
     const QImage image =
-        DecodePicture(data, QString::fromLatin1(ext), QSize(request.TargetWidth, request.TargetHeight), fit);
+        DecodePicture(data, ExtensionOf(request), QSize(request.TargetWidth, request.TargetHeight), fit);
     return PixelsToMemfd(image, reply);
   } catch (const EIncompleteFile& e) {
     reply.Status = TReplyStatus::rsIncomplete;
@@ -123,6 +158,75 @@ int Decode(const TDecodeRequest& request, int pictureFd, TDecodeReply& reply) {
 
 bool Send(int socket, const TDecodeReply& reply, int fd) { return SendPacket(socket, &reply, sizeof reply, fd); }
 
+// The animated picture whose frames are being asked for, one at a time.
+std::unique_ptr<qt::TFrameSource> Frames;
+
+void OpenFrames(const TDecodeRequest& request, int pictureFd, TFrameReply& reply) {
+  Frames.reset();
+  try {
+    Frames = qt::OpenAnimationData(ReadPicture(request, pictureFd), ExtensionOf(request));
+    reply.Frame.Status = TReplyStatus::rsDecoded;
+    reply.Ended = Frames ? 0 : 1;
+  } catch (const std::bad_alloc&) {
+    CopyReason(reply.Frame, "not enough memory to decode it");
+  } catch (const std::exception& e) {
+    CopyReason(reply.Frame, e.what());
+  }
+}
+
+int NextFrame(TFrameReply& reply) {
+  if (!Frames) {
+    CopyReason(reply.Frame, "no animated picture is open");
+    return -1;
+  }
+  try {
+    qt::TAnimationFrame frame;
+    if (!Frames->Next(frame)) {
+      Frames.reset();
+      reply.Frame.Status = TReplyStatus::rsDecoded;
+      reply.Ended = 1;
+      return -1;
+    }
+    // ARGB32 (as GIF frames come) is premultiplied while it is handed over:
+    // no second frame in memory.
+    QImage image = frame.Image.format() == QImage::Format_ARGB32 ? std::move(frame.Image)
+                                                                  : qt::PremultipliedImage(frame.Image);
+    frame.Image = QImage();
+    // RGB32's fourth byte is always 0xFF: the same bytes as opaque premultiplied.
+    if (image.format() == QImage::Format_RGB32) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    reply.DelayMs = frame.DelayMs;
+    reply.Index = frame.Index;
+    return PixelsToMemfd(image, reply.Frame);
+  } catch (const std::bad_alloc&) {
+    CopyReason(reply.Frame, "not enough memory to decode it");
+  } catch (const std::exception& e) {
+    CopyReason(reply.Frame, e.what());
+  }
+  Frames.reset();
+  return -1;
+}
+
+bool IsFrameRequest(TRequestKind kind) {
+  return kind == TRequestKind::rkOpenFrames || kind == TRequestKind::rkNextFrame ||
+         kind == TRequestKind::rkCloseFrames;
+}
+
+void ServeFrames(int socket, const TDecodeRequest& request, int pictureFd) {
+  TFrameReply reply;
+  TFileDescriptor pixels;
+  if (request.Kind == TRequestKind::rkOpenFrames && pictureFd >= 0) {
+    OpenFrames(request, pictureFd, reply);
+  } else if (request.Kind == TRequestKind::rkNextFrame) {
+    pixels.Reset(NextFrame(reply));
+  } else if (request.Kind == TRequestKind::rkCloseFrames) {
+    Frames.reset();
+    return;  // unanswered: the application does not wait for it
+  } else {
+    CopyReason(reply.Frame, "the decoder received a damaged request");
+  }
+  if (!SendPacket(socket, &reply, sizeof reply, pixels.Get())) _exit(0);
+}
+
 [[noreturn]] void Serve(int socket) {
   for (;;) {
     TDecodeRequest request;
@@ -133,7 +237,13 @@ bool Send(int socket, const TDecodeReply& reply, int fd) { return SendPacket(soc
     TDecodeReply reply;
     TFileDescriptor pixels;
     SetCpuBudget(request.CpuSeconds ? request.CpuSeconds : 10);
-    if (n != ssize_t(sizeof request) || request.Magic != DecodeProtocolMagic || truncated) {
+    const bool whole = n == ssize_t(sizeof request) && request.Magic == DecodeProtocolMagic && !truncated;
+    if (whole && IsFrameRequest(request.Kind)) {
+      ServeFrames(socket, request, picture.Get());
+      continue;
+    }
+    Frames.reset();
+    if (!whole) {
       CopyReason(reply, "the decoder received a damaged request");
     } else if (request.Kind == TRequestKind::rkDecode && picture.Valid()) {
       pixels.Reset(Decode(request, picture.Get(), reply));
@@ -141,8 +251,7 @@ bool Send(int socket, const TDecodeReply& reply, int fd) { return SendPacket(soc
     } else if (request.Kind == TRequestKind::rkCrash) {
       std::abort();
     } else if (request.Kind == TRequestKind::rkHang) {
-      volatile unsigned long spin = 0;
-      for (;;) spin = spin + 1;
+      Hang();
     } else if (request.Kind == TRequestKind::rkProbeFiles) {
       std::string seen;
       for (const char* place : {"/tmp", "/etc", "/usr/share"}) {

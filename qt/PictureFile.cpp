@@ -329,7 +329,7 @@ class TReaderFrames final : public TFrameSource {
     const int delay = FReader->nextImageDelay();
     frame.Image = EightBitsAChannel(std::move(image));
     frame.DelayMs = delay < MinAnimationDelayMs ? 100 : delay;
-    ++FInLoop;
+    frame.Index = FInLoop++;
     return true;
   }
 

@@ -72,6 +72,7 @@ std::unique_ptr<TPictureGraphic> LoadPictureData(const QByteArray& data, const Q
 struct TAnimationFrame {
   QImage Image;
   int DelayMs = 0;
+  int Index = 0;  // within its loop: 0 for the first frame
 };
 
 // The frames of an animated picture (GIF, WebP, MNG ...), decoded one at a
@@ -85,6 +86,9 @@ class TFrameSource {
   // again while the picture loops. False when none follows: the end, a frame
   // that cannot be read or of another size.
   virtual bool Next(TAnimationFrame& frame) = 0;
+  // After Next said false: why, when the frames broke off rather than ended
+  // (empty for the end of the picture).
+  virtual QString Error() const { return {}; }
 };
 
 // A loop of more frames starts again after this many.

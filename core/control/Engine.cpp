@@ -57,6 +57,7 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   FPic.reset();
   FOldPic.reset();
   if (!FNative) return;
+  FWindow.ReleaseFrame();
   // A screen-size transition that shows the new picture whole ends as any
   // other: the picture at its own size, placed by painting, so that a later
   // resize places it anew. Painting it gives the same pixels.
@@ -87,6 +88,7 @@ void TCustomFadrix::Prepare() {
   const int W = graphic.Width(), H = graphic.Height();
   {
     std::lock_guard lock(FFrameLock);
+    FWindow.ReleaseFrame();
     if (FComposeAtDisplaySize && ClientWidth() > 0 && ClientHeight() > 0) {
       auto native = NativePicture(graphic);
       // The screen as it is now, or the background alone.
@@ -130,6 +132,7 @@ void TCustomFadrix::Prepare() {
 
 void TCustomFadrix::ComposeEndsAtDisplaySize() {
   std::lock_guard lock(FFrameLock);
+  FWindow.ReleaseFrame();
   const int CW = ClientWidth(), CH = ClientHeight();
   // The new picture as painting it alone would show it: one stretch for the
   // whole transition.
@@ -206,6 +209,8 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
 
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
+  // The frame's own cost starts here, not while the lock was waited for.
+  FComposeBegun = FComposeEnded = TFrameClock::now();
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
   TFrameDispatch hooks(*this);
@@ -213,6 +218,7 @@ void TCustomFadrix::ComposeFrame() {
   FNewPictureShown = false;
   ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks);
   FNewPictureShown = p == 100;
+  FComposeEnded = TFrameClock::now();
 }
 
 void TCustomFadrix::StretchOnto(HDC DC, const TBitmap& Shown, const TRect& Source, const TRect& Dest) {
@@ -244,7 +250,7 @@ class TWindowDC {
 
 void TCustomFadrix::DirectPaint() {
   std::lock_guard frame(FFrameLock);
-  {
+  if (!FWindow.TakeFrame(*FMedia, FPicRect, FDisplayRect)) {
     TWindowDC dc(FWindow);
     PaintMedia(dc.Handle());
   }
@@ -258,6 +264,8 @@ bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
     if (!FNewPictureShown || FMediaIsScreen || FMedia->Empty() || Frame.Width() != FMedia->Width() ||
         Frame.Height() != FMedia->Height())
       return false;
+    // Painted at once, the new frame replaces the one taken.
+    if (!Paint) FWindow.ReleaseFrame();
     TCanvasLock lock(FMedia->Canvas());
     TCanvas& canvas = FMedia->Canvas();
     canvas.Brush.Color = Color();
@@ -282,7 +290,7 @@ void TCustomFadrix::SetProgressFrom(std::uint8_t Value, bool OnTimerThread) {
   if (FWindow.HandleAllocated()) {
     {
       std::lock_guard frame(FFrameLock);
-      FFrameTimes = {TimerCallbackDue().value_or(begun), begun, TFrameClock::now()};
+      FFrameTimes = {TimerCallbackDue().value_or(begun), FComposeBegun, FComposeEnded};
     }
     DirectPaint();
     // A frame of the timer thread always reports through the window, also

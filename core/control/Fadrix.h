@@ -320,6 +320,7 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::size_t FTickCount = 0;
   mutable TCriticalSection FFrameLock;
   TFrameTimes FFrameTimes;  // guarded by FFrameLock
+  TFrameClock::time_point FComposeBegun, FComposeEnded;  // of the last frame, guarded by FFrameLock
 
   bool FDestroying = false;
   // Set while the whole object exists; until then and from Shutdown on the

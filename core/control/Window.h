@@ -102,6 +102,18 @@ class TWindow {
   // which becomes valid; EndPaint presents what was painted.
   virtual HDC BeginPaint(TPaintStruct& ps) = 0;
   virtual void EndPaint(const TPaintStruct& ps) = 0;
+  // Any thread, under FrameLock: a frame painted straight onto the window,
+  // `Source` of `Frame` (the control's Media) stretched into `Dest`. A host
+  // that takes the pixels from the frame itself when it presents, under
+  // FrameLock, returns true; false (the default): the control paints them
+  // through GetDC.
+  virtual bool TakeFrame(const TBitmap& /*Frame*/, const TRect& /*Source*/, const TRect& /*Dest*/) {
+    return false;
+  }
+  // Under FrameLock: Media is about to change other than by a frame composed
+  // into it (resized, replaced, filled anew). A host that took a frame copies
+  // what it still shows of it now.
+  virtual void ReleaseFrame() {}
 
   // The record of what must be painted again. Any thread. Null: the whole
   // client area.

@@ -144,7 +144,10 @@ MMRESULT SetTimerLead(UINT id, std::chrono::microseconds lead) {
   auto it = GTimers.find(id);
   if (it == GTimers.end()) return MMSYSERR_INVALPARAM;
   TTimer& timer = *it->second;
-  const auto most = std::chrono::duration_cast<std::chrono::microseconds>(timer.Period) / 2;
+  // A frame that takes most of a period to reach the screen still can be
+  // on time; the last eighth keeps the next tick from starting before it is
+  // shown.
+  const auto most = std::chrono::duration_cast<std::chrono::microseconds>(timer.Period) * 7 / 8;
   timer.LeadUs = std::clamp(lead, std::chrono::microseconds(0), most).count();
   return TIMERR_NOERROR;
 }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <signal.h>
 #include <vector>
 
 #include "app/AnimationPlayer.h"
@@ -21,7 +22,9 @@
 #include "app/Options.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
+#include "decode/DecodeClient.h"
 #include "support/AnimatedGif.h"
+#include "support/HelperProcesses.h"
 
 namespace fadrix::app {
 namespace {
@@ -105,6 +108,40 @@ TEST(AnimationPlayer, NothingIsShownAfterStopOrDestruction) {
   const int before = shown;
   QTest::qWait(100);  // a decoding in flight lands nowhere
   EXPECT_EQ(shown, before);
+}
+
+// Frames through a helper: when it dies mid-animation the frame on screen
+// stays, and the picture is named once however often it fails.
+TEST(AnimationPlayer, AHelperThatDiesMidAnimationStopsItOnTheLastFrame) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("moving.gif"));
+  const std::string gif = test::AnimatedGif(8, 6, {{0xFF0000, 6}, {0x00FF00, 6}, {0x0000FF, 6}});
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(gif.data(), qint64(gif.size()));
+  f.close();
+  decode::TDecodeOptions options = decode::DefaultOptions();
+  options.RecentSeconds = 0;
+  auto client = std::make_shared<decode::TDecodeClient>(options);
+  int shown = 0;
+  QStringList failures;
+  TAnimationPlayer player([&](const qt::TPictureGraphic&) { return ++shown, true; },
+                          [client](const QString& p) { return OpenStreamedFrames(client, p); });
+  player.OnFailed = [&](const QString& p, const QString& reason) { failures << p + QStringLiteral(": ") + reason; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    shown = 0;
+    player.Play(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown >= 2; }, 10000));
+    kill(client->HelperPid(), SIGABRT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player.Playing(); }, 10000));
+    const int last = shown;
+    QTest::qWait(200);
+    EXPECT_EQ(shown, last) << "the frame on screen stays";
+  }
+  ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+  EXPECT_TRUE(failures[0].startsWith(path + QStringLiteral(": the decoder crashed on it")))
+      << failures[0].toStdString();
 }
 
 class AnimationFormTest : public ::testing::Test {
@@ -210,6 +247,29 @@ TEST_F(AnimationFormTest, PanAndZoomTakesTheCurrentFrame) {
         return (shown.pixel(QPoint(int(middle.x() * ratio), int(middle.y() * ratio))) & 0xFFFFFF) == Green;
       },
       2000));
+  EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
+}
+
+// A helper that dies mid-animation: the frame showing stays, the show goes
+// on, and the status bar names the picture as it names bad ones.
+TEST_F(AnimationFormTest, AnAnimationThatBreaksOffIsNamedInTheStatusBar) {
+  auto form = Form();
+  form->cbStyle->setCurrentIndex(0);
+  form->ShowNextPicture();
+  ASSERT_FALSE(form->Fadrix().Busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Centre(*form) == Green; }, 5000));
+  // The player's helper started last: the show's came for the first picture.
+  const std::vector<pid_t> helpers = test::RunningHelpers();
+  ASSERT_GE(helpers.size(), 2u);
+  kill(helpers.back(), SIGABRT);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Animation().Playing(); }, 5000));
+  const std::uint32_t resting = Centre(*form);
+  QTest::qWait(400);
+  EXPECT_EQ(Centre(*form), resting) << "it rests on the frame it had";
+  EXPECT_TRUE(form->SkippedText().contains(QLatin1String("moving.png")))
+      << form->SkippedText().toStdString();
+  EXPECT_TRUE(form->SkippedText().contains(QLatin1String("the decoder crashed on it")))
+      << form->SkippedText().toStdString();
   EXPECT_TRUE(Reports.isEmpty()) << Reports.join(u'\n').toStdString();
 }
 

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QEnterEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +14,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/FadrixWindow.h"
+#include "app/GlPresenter.h"
 #include "app/Picture.h"
 #include "app/SplashForm.h"
 #include "control/Fadrix.h"
@@ -24,18 +28,22 @@ std::unique_ptr<TPictureGraphic> Solid(int w, int h, QRgb color) {
   return std::make_unique<TPictureGraphic>(img);
 }
 
-// Plays a timed transition to a 90 x 70 picture whose every pixel differs
-// from its neighbours; false if it did not end in time.
+// A 90 x 70 picture whose every pixel differs from its neighbours.
+std::unique_ptr<TPictureGraphic> Pattern() {
+  QImage picture(90, 70, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
+  return std::make_unique<TPictureGraphic>(picture);
+}
+
+// Plays a timed transition to the pattern; false if it did not end in time.
 bool PlayPattern(TFadrix& f, TColor background, bool center, int step) {
   f.SetColor(background);
   f.SetCenter(center);
   f.SetStep(step);
   f.SetDelay(5);
   f.SetStyle(1);
-  QImage picture(90, 70, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 3, y * 3, (x ^ y) & 255));
-  f.Picture().SetGraphic(std::make_unique<TPictureGraphic>(picture));
+  f.Picture().SetGraphic(Pattern());
   f.Execute();
   const bool ended = QTest::qWaitFor([&] { return !f.Busy(); }, 5000);
   QTest::qWait(50);
@@ -123,64 +131,235 @@ TEST(QtHost, FrameLogAccountsForEveryFrame) {
   EXPECT_EQ(shown + over, 4);
 }
 
-// What reaches the screen is the surface, pixel for pixel, also for a host
-// that sits inside another window. Run also on scaled screens (see
-// tests/CMakeLists.txt), where the host may start between device pixels.
-TEST(QtHost, ScreenShowsTheSurfaceExactly) {
-  QWidget top;
-  top.resize(260, 200);
-  auto* window = new TFadrixWindow(&top);
-  window->setGeometry(13, 21, 200, 150);
-  top.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
-  TFadrix& f = window->Control();
-  ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
-  const QImage surface = window->Grab();
-  // What the window hands to the screen: its backing store, in device pixels.
-  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
-  ASSERT_TRUE(store && store->devType() == QInternal::Image);
-  const QImage screen = static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
-  // Where the host starts on the screen, in device pixels.
-  const qreal ratio = top.devicePixelRatioF();
-  const int left = qRound(13 * ratio), top_ = qRound(21 * ratio);
-  ASSERT_GE(screen.width(), left + surface.width());
-  ASSERT_GE(screen.height(), top_ + surface.height());
+// `shown` holds `surface` at `at`, pixel for pixel.
+void ExpectShows(const QImage& shown, const QImage& surface, QPoint at, const char* what) {
+  ASSERT_GE(shown.width(), at.x() + surface.width()) << what;
+  ASSERT_GE(shown.height(), at.y() + surface.height()) << what;
   for (int y = 0; y < surface.height(); ++y)
     for (int x = 0; x < surface.width(); ++x)
-      ASSERT_EQ(screen.pixel(left + x, top_ + y), surface.pixel(x, y))
-          << "first difference at " << x << ", " << y << ", ratio " << ratio;
+      ASSERT_EQ(shown.pixel(at.x() + x, at.y() + y), surface.pixel(x, y))
+          << what << ": first difference at " << x << ", " << y;
 }
 
-// Through OpenGL the framebuffer holds the surface, pixel for pixel: the
-// frames upload only the rows they changed, so a picture off the middle shows
-// rows put at the wrong height. Skipped where the platform gives no context
-// (the Xvfb run in tests/CMakeLists.txt has Mesa's software one).
-TEST(QtHost, OpenGLShowsTheSurfaceExactly) {
+// A host at 13, 21 in a window of 260 x 200, shown; At: where it starts in
+// device pixels, which on a scaled screen may lie between them.
+struct THostInside {
+  QWidget Top;
+  TFadrixWindow* Window = new TFadrixWindow(&Top);
+  QPoint At;
+  THostInside() {
+    Top.resize(260, 200);
+    Window->setGeometry(13, 21, 200, 150);
+    Top.show();
+    const qreal ratio = Top.devicePixelRatioF();
+    At = {qRound(13 * ratio), qRound(21 * ratio)};
+  }
+};
+
+// What the window hands to the screen: its backing store, in device pixels.
+QImage StoreOf(QWidget& top) {
+  QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
+  if (!store || store->devType() != QInternal::Image) return {};
+  return static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+}
+
+// Media as the control paints it into its display rectangle (COLORONCOLOR).
+QImage MediaAsPainted(TFadrix& f) {
+  const TRect d = f.DisplayRect(), p = f.PicRect();
+  TBitmap painted(d.Width(), d.Height());
+  std::lock_guard frame(f.FrameLock());
+  SetStretchBltMode(painted.Canvas().Handle(), COLORONCOLOR);
+  StretchBlt(painted.Canvas().Handle(), 0, 0, d.Width(), d.Height(), f.Media().Canvas().Handle(), 0, 0,
+             p.Width(), p.Height(), SRCCOPY);
+  return ImageFromBitmap(painted);
+}
+
+// `shown` (client pixels, from `at` on) holds Media where the control shows
+// it and the background colour elsewhere; "" or where it first differs.
+std::string DiffersFromControl(TFadrix& f, const QImage& shown, QPoint at, QRgb background) {
+  const TRect d = f.DisplayRect();
+  const QImage media = MediaAsPainted(f);
+  for (int y = 0; y < f.ClientHeight(); ++y)
+    for (int x = 0; x < f.ClientWidth(); ++x) {
+      const bool inside = x >= d.Left && x < d.Right && y >= d.Top && y < d.Bottom;
+      const QRgb want = inside ? media.pixel(x - d.Left, y - d.Top) : background;
+      if (shown.pixel(at.x() + x, at.y() + y) != want)
+        return std::to_string(x) + ", " + std::to_string(y) + (inside ? " (picture)" : " (background)");
+    }
+  return {};
+}
+
+// What reaches the screen is what the control painted, pixel for pixel, also
+// for a host that sits inside another window: a frame shown 1:1 goes from
+// Media to the screen, a stretched one through the surface; a frame of the
+// timer thread and one set by hand. Run also on scaled screens (see
+// tests/CMakeLists.txt), where the host may start between device pixels.
+TEST(QtHost, ScreenShowsTheSurfaceExactly) {
+  struct Case {
+    const char* Name;
+    bool Stretch;
+    int ManualProgress;  // 0: a timed transition to its end
+  } const cases[] = {{"centred", false, 0}, {"stretched", true, 0}, {"centred, by hand", false, 40},
+                     {"stretched, by hand", true, 60}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QWidget top;
+    top.resize(260, 200);
+    auto* window = new TFadrixWindow(&top);
+    window->setGeometry(13, 21, 200, 150);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    TFadrix& f = window->Control();
+    f.SetStretch(c.Stretch);
+    if (c.ManualProgress == 0) {
+      ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
+    } else {
+      f.SetColor(clBlack);
+      f.SetCenter(true);
+      f.SetManual(true);
+      f.SetStyle(3);
+      f.Picture().SetGraphic(Pattern());
+      f.Execute();
+      ASSERT_TRUE(f.Busy());
+      f.SetProgress(std::uint8_t(c.ManualProgress));
+      QTest::qWait(50);
+    }
+    const QImage screen = StoreOf(top);
+    ASSERT_FALSE(screen.isNull());
+    const qreal ratio = top.devicePixelRatioF();
+    const QPoint at(qRound(13 * ratio), qRound(21 * ratio));
+    ASSERT_GE(screen.width(), at.x() + f.ClientWidth());
+    ASSERT_GE(screen.height(), at.y() + f.ClientHeight());
+    EXPECT_EQ(DiffersFromControl(f, screen, at, qRgb(0, 0, 0)), "") << "ratio " << ratio;
+    EXPECT_EQ(DiffersFromControl(f, window->Grab(), QPoint(), qRgb(0, 0, 0)), "") << "ratio " << ratio;
+    f.Stop();
+  }
+}
+
+// A frame that went from Media to the screen is in the surface before
+// anything else paints there, and gone from the screen once the control
+// clears.
+TEST(QtHost, PaintingAfterAFrameFindsItInTheSurface) {
+  TFadrixWindow window;
+  window.resize(200, 150);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  TFadrix& f = window.Control();
+  ASSERT_TRUE(PlayPattern(f, clBlack, true, 50));
+  window.ReleaseDC(window.GetDC());  // paints nothing
+  {
+    const TCanvasLock lock = window.LockSurface();
+    EXPECT_EQ(DiffersFromControl(f, ImageFromBitmap(window.Surface()), QPoint(), qRgb(0, 0, 0)), "");
+  }
+  f.Clear();
+  QTest::qWait(50);
+  const QImage shown = window.Grab();
+  const QImage screen = StoreOf(window);
+  ASSERT_FALSE(screen.isNull());
+  for (const QImage& image : {shown, screen})
+    for (int y = 0; y < f.ClientHeight(); ++y)
+      for (int x = 0; x < f.ClientWidth(); ++x)
+        ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << "at " << x << ", " << y;
+}
+
+// What the X server shows of a top-level window, native children drawn in
+// (device pixels).
+QImage OnScreen(QWidget& topLevel) {
+  return topLevel.screen()->grabWindow(topLevel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Opens windows that present through OpenGL; skips where the platform gives
+// no context (the Xvfb run in tests/CMakeLists.txt has Mesa's software one).
+class QtHostOpenGL : public testing::Test {
+ protected:
+  void SetUp() override {
+    TFadrixWindow::SetOpenGLAllowed(true);
+    TFadrixWindow probe;
+    if (!probe.PresentsWithOpenGL()) GTEST_SKIP() << "no OpenGL context here";
+  }
+  void TearDown() override {
+    TFadrixWindow::SetOpenGLAllowed(false);
+    TGlPresenter::SetCopyAllowed(true);
+  }
+};
+
+// Through OpenGL the window's framebuffer, and what the X server shows of
+// the window, hold the surface pixel for pixel: the frames upload only the
+// rows they changed, so a picture off the middle shows rows put at the wrong
+// height. Both ways into the window: the copy (taken here, where Mesa's
+// software rasteriser draws) and the quad.
+TEST_F(QtHostOpenGL, ShowsTheSurfaceExactly) {
   struct Case {
     int Width, Height;
-    bool Center;
-  } const cases[] = {{200, 150, false}, {201, 77, true}, {64, 300, false}};
-  TFadrixWindow::SetOpenGLAllowed(true);
+    bool Center, Copy;
+  } const cases[] = {{200, 150, false, true}, {201, 77, true, true},  {64, 300, false, true},
+                     {200, 150, false, false}, {201, 77, true, false}, {64, 300, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : ""));
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : "")
+                                    << (c.Copy ? ", copied" : ", drawn"));
+    TGlPresenter::SetCopyAllowed(c.Copy);
     TFadrixWindow window;
-    if (!window.PresentsWithOpenGL()) {
-      TFadrixWindow::SetOpenGLAllowed(false);
-      GTEST_SKIP() << "no OpenGL context here";
-    }
+    ASSERT_TRUE(window.PresentsWithOpenGL());
     window.resize(c.Width, c.Height);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TFadrix& f = window.Control();
     ASSERT_TRUE(PlayPattern(f, TColor(0x804020), c.Center, 20));
     const QImage surface = window.Grab().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = window.GrabOpenGL().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), surface.size());
-    for (int y = 0; y < surface.height(); ++y)
-      for (int x = 0; x < surface.width(); ++x)
-        ASSERT_EQ(shown.pixel(x, y), surface.pixel(x, y)) << "first difference at " << x << ", " << y;
+    const QImage framebuffer = window.GrabOpenGL();
+    ASSERT_EQ(framebuffer.size(), surface.size());
+    ExpectShows(framebuffer, surface, {}, "framebuffer");
+    ExpectShows(OnScreen(window), surface, {}, "screen");
   }
-  TFadrixWindow::SetOpenGLAllowed(false);
+}
+
+// The host moves into a window of its own and back, as it does going full
+// screen: what it presents reaches the screen in either, also where it
+// starts between device pixels.
+TEST_F(QtHostOpenGL, FollowsTheHostIntoAnotherWindow) {
+  THostInside inside;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
+  TFadrixWindow* window = inside.Window;
+  TFadrix& f = window->Control();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x804020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "inside");
+
+  window->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  window->setScreen(inside.Top.screen());
+  window->setGeometry(0, 0, 240, 180);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(PlayPattern(f, TColor(0x204080), false, 50));
+  ExpectShows(OnScreen(*window), window->Grab(), {}, "on its own");
+
+  window->setParent(&inside.Top, Qt::Widget);
+  window->setGeometry(13, 21, 200, 150);
+  window->show();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x408020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "back inside");
+}
+
+// Clicks on the picture reach the control, not the window that shows it:
+// real clicks through the X server (xdotool), where there is one.
+TEST_F(QtHostOpenGL, LetsClicksThrough) {
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (xdotool.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "no xdotool on X11 here";
+  TFadrixWindow window;
+  window.setGeometry(40, 40, 120, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int clicks = 0;
+  window.Control().OnDblClick = [&](TObject&) { ++clicks; };
+  const QPoint at = window.mapToGlobal(QPoint(60, 50)) * window.devicePixelRatioF();
+  ASSERT_EQ(QProcess::execute(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                        QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("50"),
+                                        QStringLiteral("1")}),
+            0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 3000));
 }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {

@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "app/PicturePreparer.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
+#include "support/ScratchDir.h"
 
 namespace fadrix::app {
 namespace {
@@ -39,19 +39,19 @@ long long PeakResidentMb() {
 
 TEST(HostileFolder, ShowAnswersStaysSmallShowsTheGoodAndNamesTheBadOnce) {
   TPicturePreparer::SetHelperPath(QStringLiteral(FADRIX_DECODE_HELPER));
-  QTemporaryDir dir;
-  ASSERT_EQ(QProcess::execute(QStringLiteral(FADRIX_MAKE_HOSTILE), {dir.path()}), 0);
+  test::TScratchDir dir;
+  ASSERT_EQ(QProcess::execute(QStringLiteral(FADRIX_MAKE_HOSTILE), {dir.Path()}), 0);
   const QStringList good = {"own good 1.png", "own good 2.jpg", "own good 3.bmp"};
   for (int i = 0; i < good.size(); ++i) {
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(i * 100, 200, 200));
-    ASSERT_TRUE(image.save(dir.filePath(good[i])));
+    ASSERT_TRUE(image.save(dir.FilePath(good[i])));
   }
   QStringList warnings, errors;
   const TErrorReporter oldWarning = SetWarningReporter([&](const QString& t) { warnings << t; });
   const TErrorReporter oldError = SetErrorReporter([&](const QString& t) { errors << t; });
 
-  TMainForm form({dir.path()});
+  TMainForm form({dir.Path()});
   form.show();
   form.edtProgressStep->setValue(20);
   form.edtProgressDelay->setValue(10);

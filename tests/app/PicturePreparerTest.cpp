@@ -10,9 +10,18 @@
 #include <QTest>
 #include <QThread>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <functional>
 #include <optional>
 
+#include "app/AnimationPlayer.h"
+#include "app/GalleryFrames.h"
 #include "app/PicturePreparer.h"
+#include "decode/DecodeClient.h"
+#include "decode/DecodeProtocol.h"
+#include "support/HelperProcesses.h"
 
 using namespace fadrix;
 using namespace fadrix::app;
@@ -76,6 +85,60 @@ TEST_F(PicturePreparerTest, OutcomesArriveOnTheOwnThreadAndTheLatestRequestWins)
   preparer.Prepare(3, QByteArray("/nonexistent/fadrix/x.png"), {});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !tickets.empty(); }, 20000));
   EXPECT_FALSE(error.isEmpty());
+}
+
+int RunningHelpers() { return int(test::RunningHelpers().size()); }
+
+// Whoever owns a helper gives up a picture under way when it goes, however
+// long that picture would take: closing the program never waits for one.
+TEST_F(PicturePreparerTest, OwnersGoingAwayDoNotWaitForAPictureUnderWay) {
+  const decode::TDecodeOptions before = decode::DefaultOptions();
+  decode::TDecodeOptions hanging = before;
+  hanging.HelperPath = QStringLiteral(FADRIX_DECODE_TEST_HELPER);
+  hanging.DeadlineMs = 120000;  // well beyond the hang guard below
+  hanging.CpuSeconds = 120;
+  decode::SetDefaultOptions(hanging);
+  const QByteArray path = Write(QStringLiteral("hang.png"), decode::TestHangingPicture);
+  struct Case {
+    const char* Name;
+    std::function<std::shared_ptr<void>()> Start;  // an owner decoding the hanging picture
+  } const cases[] = {
+      {"preparer",
+       [&] {
+         auto p = std::make_shared<TPicturePreparer>();
+         p->Prepare(1, path, {});
+         return std::shared_ptr<void>(p);
+       }},
+      {"gallery",
+       [&] {
+         auto g = std::make_shared<TGalleryWorker>();
+         g->SetPictureFiles(QFile::decodeName(path), QString());
+         return std::shared_ptr<void>(g);
+       }},
+      {"animation",
+       [&] {
+         auto a = std::make_shared<TAnimationPlayer>([](const qt::TPictureGraphic&) { return true; });
+         a->Play(QFile::decodeName(path));
+         return std::shared_ptr<void>(a);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const int helpers = RunningHelpers();
+    std::shared_ptr<void> owner = c.Start();
+    // Its helper starts with the request.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RunningHelpers() > helpers; }, 60000));
+    QElapsedTimer clock;
+    clock.start();
+    owner.reset();
+    const bool poolDone = QThreadPool::globalInstance()->waitForDone(60000);
+    const qint64 ms = clock.elapsed();
+    std::printf("  %s gone %lld ms after a hanging picture began\n", c.Name, static_cast<long long>(ms));
+    EXPECT_LT(ms, 60000) << "hang guard";
+    EXPECT_TRUE(poolDone) << "a frame's decoding still waits";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RunningHelpers() == helpers; }, 60000));
+  }
+  decode::SetDefaultOptions(before);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "app/SlideShow.h"
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
+#include "support/ScratchDir.h"
 
 namespace fadrix::app {
 namespace {
@@ -28,14 +28,14 @@ class TFolder {
     for (const QString& name : names) Add(name);
   }
   void Add(const QString& name) {
-    QFile f(FDir.filePath(name));
+    QFile f(FDir.FilePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
   }
-  QString Path() const { return FDir.path(); }
-  QString Path(const QString& name) const { return FDir.filePath(name); }
+  QString Path() const { return FDir.Path(); }
+  QString Path(const QString& name) const { return FDir.FilePath(name); }
 
  private:
-  QTemporaryDir FDir;
+  test::TScratchDir FDir;  // it may get names that are not UTF-8
 };
 
 // A show whose loader records every path and fails for the names in Broken;

@@ -12,13 +12,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <filesystem>
 #include <thread>
 
 #include "qt/PictureFile.h"
 #include "decode/DecodedImage.h"
 #include "decode/PictureDecoder.h"
 #include "support/QtFiles.h"
+#include "support/ScratchDir.h"
 
 namespace fadrix::decode {
 namespace {
@@ -277,8 +277,8 @@ long HelperPeakMb(pid_t pid) {
 // Every hostile fixture is refused or decoded within the limits, each with a
 // fresh helper whose peak memory is measured; the good ones decode.
 TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
-  QTemporaryDir dir;
-  ASSERT_EQ(QProcess::execute(QStringLiteral(FADRIX_MAKE_HOSTILE), {dir.path()}), 0);
+  test::TScratchDir dir;
+  ASSERT_EQ(QProcess::execute(QStringLiteral(FADRIX_MAKE_HOSTILE), {dir.Path()}), 0);
   struct Case {
     const char* Name;
     TDecodeStatus Status;
@@ -313,7 +313,7 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
     TDecodeClient client(o);
     QElapsedTimer t;
     t.start();
-    const TDecodeResult r = client.DecodeFile(QFile::encodeName(dir.path()) + '/' + c.Name, QSize(1920, 1080));
+    const TDecodeResult r = client.DecodeFile(dir.RawPath() + '/' + c.Name, QSize(1920, 1080));
     const qint64 ms = t.elapsed();
     const long mb = HelperPeakMb(client.HelperPid());
     std::printf("  %-28s %6lld ms %5ld MB  %s\n", c.Name, static_cast<long long>(ms), mb,
@@ -334,8 +334,6 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
       EXPECT_LE(qint64(r.Pixels->Width()) * r.Pixels->Height(), qint64(1920) * 1920 * 4);
     }
   }
-  // Qt cannot remove names that are not UTF-8; the standard library can.
-  std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString());
 }
 
 }  // namespace

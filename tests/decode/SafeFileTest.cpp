@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/ScratchDir.h"
 
 namespace fadrix::decode {
 namespace {
 
-// A folder written by its bytes, removed by the standard library (Qt cannot
-// address names that are not UTF-8).
+// A folder written by its bytes (Qt cannot address names that are not UTF-8).
 class TFolder {
  public:
-  TFolder() : FPath(QFile::encodeName(FDir.path())) {}
-  ~TFolder() { std::filesystem::remove_all(FPath.toStdString()); }
+  TFolder() : FPath(FDir.RawPath()) {}
   QByteArray Path(const QByteArray& name) const { return JoinPath(FPath, name); }
   const QByteArray& Root() const { return FPath; }
   void Write(const QByteArray& name, const QByteArray& bytes) const {
@@ -31,7 +29,7 @@ class TFolder {
   void Fifo(const QByteArray& name) const { ASSERT_EQ(::mkfifo(Path(name).constData(), 0600), 0); }
 
  private:
-  QTemporaryDir FDir;
+  test::TScratchDir FDir;
   QByteArray FPath;
 };
 

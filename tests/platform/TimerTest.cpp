@@ -106,7 +106,7 @@ TEST(Timer, PeriodicCallbacksRunOnTheirOwnThreadAndNeverEarly) {
   timeKillEvent(next);
 }
 
-// A lead starts each callback early by that much (at most half a period),
+// A lead starts each callback early by that much (at most 7/8 of a period),
 // while the due time the callback is told stays on the period's grid.
 TEST(Timer, ALeadStartsCallbacksBeforeTheirDueTime) {
   struct TSeen {
@@ -121,7 +121,7 @@ TEST(Timer, ALeadStartsCallbacksBeforeTheirDueTime) {
   const std::chrono::milliseconds period(200);
   const UINT id = timeSetEvent(UINT(period.count()), 1, callback, DWORD_PTR(&seen), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
-  // Asked for more than half a period: half of it.
+  // Asked for more than a period: 7/8 of it.
   EXPECT_EQ(SetTimerLead(id, std::chrono::seconds(1)), TIMERR_NOERROR);
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -134,7 +134,8 @@ TEST(Timer, ALeadStartsCallbacksBeforeTheirDueTime) {
   for (std::size_t n = 1; n < seen.Ticks.size(); ++n) {
     const auto [started, due] = seen.Ticks[n];
     EXPECT_LT(started, due) << "tick " << n;
-    EXPECT_LE(due - started, period / 2) << "tick " << n;
+    EXPECT_LE(due - started, period * 7 / 8) << "tick " << n;
+    EXPECT_GT(due - started, period / 2) << "tick " << n;
     EXPECT_EQ(due - seen.Ticks[n - 1].second, period) << "tick " << n;
   }
 }

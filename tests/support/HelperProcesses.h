@@ -1,0 +1,34 @@
+// The decoding helpers this test process has started and that still run.
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace fadrix::test {
+
+// Their process ids, the one started first first.
+inline std::vector<pid_t> RunningHelpers() {
+  std::vector<std::pair<long long, pid_t>> found;  // start time, pid
+  const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // pid (name) state ppid ... with the start time the 22nd field.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (rest.size() > 19 && rest[1] == self && line.contains("(fadrix-decode"))
+      found.emplace_back(rest[19].toLongLong(), pid_t(pid.toInt()));
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<pid_t> pids;
+  for (const auto& f : found) pids.push_back(f.second);
+  return pids;
+}
+
+}  // namespace fadrix::test
