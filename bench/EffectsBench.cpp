@@ -10,6 +10,9 @@
 //                 program, where the display, both pictures and the window
 //                 surface pass through the cache between two frames.
 // After the table, a line per size gives the median and the worst style.
+// One-pass frames of 3840 x 2160 and more share their rows with a helper
+// thread: give the benchmark two cores. --band-pixels N moves that threshold
+// (0: one thread always).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "effects/Compose.h"
+#include "effects/RowBands.h"
 
 namespace {
 
@@ -158,7 +162,8 @@ bool ParseSize(const char* text, TSize& size) {
   return true;
 }
 
-// Takes the --size options out of argv. False on a malformed one.
+// Takes the --size and --band-pixels options out of argv. False on a
+// malformed one.
 bool TakeSizes(int& argc, char** argv, std::vector<TSize>& sizes) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -169,6 +174,13 @@ bool TakeSizes(int& argc, char** argv, std::vector<TSize>& sizes) {
       value = argv[++i];
     } else if (std::strncmp(a, "--size=", 7) == 0) {
       value = a + 7;
+    } else if (std::strcmp(a, "--band-pixels") == 0 || std::strncmp(a, "--band-pixels=", 14) == 0) {
+      const char* n = a[13] == '=' ? a + 14 : (i + 1 < argc ? argv[++i] : nullptr);
+      char* end = nullptr;
+      const long long pixels = n ? std::strtoll(n, &end, 10) : -1;
+      if (!n || end == n || *end != '\0' || pixels < 0) return false;
+      SetBandPixels(pixels);
+      continue;
     } else {
       argv[kept++] = argv[i];
       continue;
@@ -206,7 +218,9 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   std::vector<TSize> sizes;
   if (!TakeSizes(argc, argv, sizes)) {
-    std::fprintf(stderr, "EffectsBench: --size takes WxH (1 .. 16384 each), or a comma list of them\n");
+    std::fprintf(stderr,
+                 "EffectsBench: --size takes WxH (1 .. 16384 each), or a comma list of them; --band-pixels a "
+                 "count of pixels (0: one thread)\n");
     return 2;
   }
   if (sizes.empty()) sizes = {{640, 480}, {1920, 1080}, {3840, 2160}};

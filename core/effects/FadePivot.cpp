@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -13,6 +14,7 @@
 #endif
 
 #include "effects/PixelEffects.h"
+#include "effects/RowBands.h"
 #include "platform/Cpu.h"
 
 namespace fadrix {
@@ -50,21 +52,70 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 
 #if defined(__x86_64__) || defined(__i386__)
 // Eight pixels a step of CopyRun's run (same conditions, Wd and Ht below
-// 32768) with the processor's gather; returns the pixels done.
+// 32768); returns the pixels done. Near: the turn is small enough (|S| below
+// 65536 * 4 / 7, about 35 degrees) that eight neighbours often read at most
+// four rows of the picture, within eight columns (|C| <= 65536): one load
+// per row and a permute then replace the gather.
+//
+// Each step also asks for the lines that the same pixels of a row further on
+// will read (p and q moved by aheadP and aheadQ): a row of the turned picture
+// crosses many rows of the picture, which no hardware prefetcher follows, and
+// a gather waiting on memory holds up the ones after it. Prefetches take any
+// address; the ones off the picture are computed as integers and are
+// harmless.
+template <bool Near>
 __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, const std::uint32_t* image, int Wd,
-                                                          std::int64_t p, std::int64_t q, std::int64_t C,
-                                                          std::int64_t S, std::int64_t count) {
+                                                          int Ht, std::int64_t p, std::int64_t q, std::int64_t C,
+                                                          std::int64_t S, std::int64_t count, std::int64_t aheadP,
+                                                          std::int64_t aheadQ) {
   const __m256i stepP = _mm256_set1_epi32(int(8 * C)), stepQ = _mm256_set1_epi32(int(8 * S));
   const __m256i rowPitch = _mm256_set1_epi32(1 | (Wd << 16)), high = _mm256_set1_epi32(int(0xFFFF0000u));
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i toP = _mm256_set1_epi32(int(aheadP)), toQ = _mm256_set1_epi32(int(aheadQ));
   __m256i vp = _mm256_add_epi32(_mm256_set1_epi32(int(p)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(C))));
   __m256i vq = _mm256_add_epi32(_mm256_set1_epi32(int(q)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(S))));
+  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(image);
+  const std::int64_t pixels = std::int64_t(Wd) * Ht;
+  alignas(32) std::int32_t next[8];
   std::int64_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    const __m256i halves = _mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high));
-    const __m256i at = _mm256_madd_epi16(halves, rowPitch);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4));
+  for (; k + 8 <= count; k += 8, p += 8 * C, q += 8 * S) {
+    const __m256i ahead = _mm256_madd_epi16(
+        _mm256_or_si256(_mm256_srli_epi32(_mm256_add_epi32(vp, toP), 16),
+                        _mm256_and_si256(_mm256_add_epi32(vq, toQ), high)),
+        rowPitch);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(next), ahead);
+    __m256i px;
+    if constexpr (Near) {
+      const std::int64_t rowA = q >> 16, rowB = (q + 7 * S) >> 16;
+      const std::int64_t low = std::min(rowA, rowB), rowSpan = std::max(rowA, rowB) - low;
+      const std::int64_t column = std::min(p, p + 7 * C) >> 16;
+      const std::int64_t at0 = low * Wd + column;
+      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[0]) * 4)), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[7]) * 4)), _MM_HINT_T0);
+      const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
+      const __m256i row = _mm256_sub_epi32(_mm256_srli_epi32(vq, 16), _mm256_set1_epi32(int(low)));
+#define FADRIX_PIVOT_ROW(k) \
+  _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + at0 + (k) * Wd)), index)
+      if (rowSpan <= 1 && at0 + Wd + 8 <= pixels) {
+        px = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
+      } else if (rowSpan <= 3 && at0 + 3 * Wd + 8 <= pixels) {
+        const __m256i lower = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
+        const __m256i upper = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(2), FADRIX_PIVOT_ROW(3), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(3)));
+        px = _mm256_blendv_epi8(lower, upper, _mm256_cmpgt_epi32(row, _mm256_set1_epi32(1)));
+      } else {
+        const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
+                                             rowPitch);
+        px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
+      }
+#undef FADRIX_PIVOT_ROW
+    } else {
+      for (int j = 0; j < 8; j += 2)
+        _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
+      const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
+                                           rowPitch);
+      px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
     vp = _mm256_add_epi32(vp, stepP);
     vq = _mm256_add_epi32(vq, stepQ);
   }
@@ -76,11 +127,14 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
 // k = 0 .. count - 1, p and q stepping by C and S. The caller has made sure
 // that every p lies in 0 .. Wd * 65536 - 1 and every q in 0 .. Ht * 65536 - 1.
 void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unused]] int Ht, std::int64_t p,
-             std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count) {
+             std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count, std::int64_t aheadP,
+             std::int64_t aheadQ) {
   std::int64_t k = 0;
 #if defined(__x86_64__) || defined(__i386__)
   if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
-    k = CopyRunAvx2(out, image, Wd, p, q, C, S, count);
+    const bool near = 7 * std::abs(S) < 4 * 65536;
+    k = near ? CopyRunAvx2<true>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
+             : CopyRunAvx2<false>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
     p += k * C;
     q += k * S;
   }
@@ -152,28 +206,42 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
   const std::int64_t pHi = std::int64_t(Wd) * 65536 - 1, qHi = std::int64_t(Ht) * 65536 - 1;
   // Rows go from the side away from the pivot toward it: at 1920 x 1080 that
   // measured clearly faster than the other way for a pivot at either edge.
-  // The order does not change the frame.
   // A whole frame, which also copies the old screen around the runs, goes up
-  // through memory (bottom row first): clearly faster again.
+  // through memory (bottom row first): clearly faster again. The order does
+  // not change the frame.
   const bool topFirst = !Old && 2 * std::int64_t(CY) < Ht;  // pivot in the lower half
-  for (int i = 0; i < rows; ++i) {
-    const int r = topFirst ? i : rows - 1 - i;
+  struct TRun {
+    std::int64_t P, Q, First, Last;  // p and q at u = 0; the columns that take a source pixel
+  };
+  // p and q are linear in u: the pixels that take a source pixel form one
+  // run, found once per row.
+  auto runOf = [&](int r) {
     const std::int64_t e = std::int64_t(Ht - 1 - r) + 1 - CY;
-    // p and q are linear in u: the pixels that take a source pixel form one
-    // run, found once per row.
-    const std::int64_t p0 = d0 * C - e * S + pOffset, q0 = d0 * S + e * C + qOffset;
-    std::int64_t first = 0, last = cols - 1;
-    KeepInside(p0, C, 0, pHi, first, last);
-    KeepInside(q0, S, 0, qHi, first, last);
-    if (first > last) {
-      oldRow(r, 0, Display.Width());
-      continue;
+    TRun run{d0 * C - e * S + pOffset, d0 * S + e * C + qOffset, 0, cols - 1};
+    KeepInside(run.P, C, 0, pHi, run.First, run.Last);
+    KeepInside(run.Q, S, 0, qHi, run.First, run.Last);
+    return run;
+  };
+  // The prefetches look two rows ahead in the order the rows are done.
+  constexpr int kAhead = 2;
+  const int dir = topFirst ? 1 : -1;
+  const std::int64_t aheadP = std::int64_t(dir) * kAhead * S, aheadQ = -std::int64_t(dir) * kAhead * C;
+  auto band = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const int r = topFirst ? i : rows - 1 - i;
+      const TRun run = runOf(r);
+      if (run.First > run.Last) {
+        oldRow(r, 0, Display.Width());
+        continue;
+      }
+      oldRow(r, 0, run.First);
+      auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r));
+      CopyRun(out + run.First, image, Wd, Ht, run.P + run.First * C, run.Q + run.First * S, C, S,
+              run.Last - run.First + 1, aheadP, aheadQ);
+      oldRow(r, run.Last + 1, Display.Width());
     }
-    oldRow(r, 0, first);
-    auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r));
-    CopyRun(out + first, image, Wd, Ht, p0 + first * C, q0 + first * S, C, S, last - first + 1);
-    oldRow(r, last + 1, Display.Width());
-  }
+  };
+  ForRowBands(rows, std::int64_t(rows) * cols, band);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/BlockTransfer.h"
+#include "effects/RowPieces.h"
 #include "effects/ShadeKernel.h"
 
 namespace fadrix {
@@ -122,44 +123,64 @@ void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X
   Stretch(Display, Image, s, 0, W - X - s, H, 0, 0, W - X, H);
 }
 
+// The one-pass frames: the same blocks, row by row, with the old screen only
+// where no block of the new picture reaches.
+
 // The expanding stretches above cover every column once X > 0; the old
 // screen shows only before that.
-void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                            int Progress) {
-  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
-  ExpandInFromRight(Display, Image, W, H, X, Y, Progress);
+void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                            int) {
+  TRowPieces rows(W);
+  if (X <= 0) rows.Copy(OldPic, 0, W, 0);
+  rows.Stretch(Image, 0, X, 0, 2 * W - X);
+  rows.Draw(Display);
 }
 
-void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                           int Progress) {
-  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
-  ExpandInFromLeft(Display, Image, W, H, X, Y, Progress);
+void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                           int) {
+  TRowPieces rows(W);
+  if (X <= 0) rows.Copy(OldPic, 0, W, 0);
+  rows.Stretch(Image, W - X, X, X - W, 2 * W - X);
+  rows.Draw(Display);
 }
 
-void ExpandInToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                           int Progress) {
-  if (X <= 0) blocks::OldColumns(Display, OldPic, 0, W);
-  ExpandInToMiddle(Display, Image, W, H, X, Y, Progress);
+void ExpandInToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                           int) {
+  TRowPieces rows(W);
+  if (X <= 0) rows.Copy(OldPic, 0, W, 0);
+  rows.Stretch(Image, (W - X) / 2, X, X - W, 3 * W - 2 * X);
+  rows.Draw(Display);
 }
 
-void ExpandInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                            int Progress) {
-  const int h = W / 2 > 0 ? X / 2 : 0;  // the width of each side drawn
-  blocks::OldColumns(Display, OldPic, h, W - h);
-  ExpandInFromSides(Display, Image, W, H, X, Y, Progress);
+void ExpandInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                            int) {
+  const int m = W / 2, h = m > 0 ? X / 2 : 0;  // h: the width of each side drawn
+  TRowPieces rows(W);
+  rows.Stretch(Image, 0, m, 0, h);
+  rows.Copy(OldPic, h, W - 2 * h, h);
+  rows.Stretch(Image, m, m, W - h, h);
+  rows.Draw(Display);
 }
 
 // Below W = 10 the stretched strip draws nothing and the old screen stays.
-void BuildUpFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                           int Progress) {
-  if (std::min(W - X, W / 10) <= 0) blocks::OldColumns(Display, OldPic, std::max(X, 0), W);
-  BuildUpFromRight(Display, Image, W, H, X, Y, Progress);
+void BuildUpFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                           int) {
+  const int strip = std::min(W - X, W / 10), edge = std::max(X, 0);
+  TRowPieces rows(W);
+  rows.Copy(Image, 0, X, 0);
+  if (strip <= 0) rows.Copy(OldPic, edge, W - edge, edge);
+  rows.Stretch(Image, X, strip, X, W - X);
+  rows.Draw(Display);
 }
 
-void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
-                          int Progress) {
-  if (std::min(W - X, W / 10) <= 0) blocks::OldColumns(Display, OldPic, 0, W - std::max(X, 0));
-  BuildUpFromLeft(Display, Image, W, H, X, Y, Progress);
+void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                          int) {
+  const int s = std::max(W - X - W / 10, 0), edge = std::max(X, 0);
+  TRowPieces rows(W);
+  if (std::min(W - X, W / 10) <= 0) rows.Copy(OldPic, 0, W - edge, 0);
+  rows.Stretch(Image, s, W - X - s, 0, W - X);
+  rows.Copy(Image, W - X, X, W - X);
+  rows.Draw(Display);
 }
 
 }  // namespace fadrix

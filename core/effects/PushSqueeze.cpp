@@ -9,6 +9,8 @@
 
 #include <cassert>
 
+#include "effects/RowPieces.h"
+
 namespace fadrix {
 
 namespace {
@@ -28,18 +30,12 @@ void CopyNew(TBitmap& Display, const TBitmap& Image, int sx, int sy, int w, int 
 // "Push and squeeze" sideways: the whole old frame squeezed into its W - X
 // columns at the far side from the new strip, then the X columns of the new
 // picture beside it.
-// Old: the old frame when it is not Display (a one-pass frame), which then
-// takes every column.
-void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right,
-                     const TBitmap* Old = nullptr) {
+void SqueezeSideways(TBitmap& Display, const TBitmap& Image, int W, int H, int X, bool right) {
   assert(X <= W && Display.Width() == W && Display.Height() == H && Image.Width() == W && Image.Height() == H);
+  if (X <= 0) return;
   HDC d = Display.Canvas().Handle();
-  if (X <= 0) {
-    if (Old) BitBlt(d, 0, 0, W, H, Old->Canvas().Handle(), 0, 0, SRCCOPY);
-    return;
-  }
   const int n = W - X;  // columns left to the old picture
-  if (n > 0) StretchBlt(d, right ? X : 0, 0, n, H, Old ? Old->Canvas().Handle() : d, 0, 0, W, H, SRCCOPY);
+  if (n > 0) StretchBlt(d, right ? X : 0, 0, n, H, d, 0, 0, W, H, SRCCOPY);
   CopyNew(Display, Image, right ? W - X : 0, 0, X, H, right ? 0 : n, 0);
 }
 
@@ -71,14 +67,31 @@ void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, in
   SqueezeSideways(Display, Image, W, H, X, false);
 }
 
-void PushAndSqueezeRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
-                              int, int) {
-  SqueezeSideways(Display, Image, W, H, X, true, &OldPic);
+namespace {
+
+// The one-pass sideways squeezes: each row at once, the squeezed old frame
+// beside the new strip.
+void SqueezeSidewaysFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int X, bool right) {
+  TRowPieces rows(W);
+  if (X <= 0) {
+    rows.Copy(OldPic, 0, W, 0);
+  } else {
+    rows.Stretch(OldPic, 0, W, right ? X : 0, W - X);
+    rows.Copy(Image, right ? W - X : 0, X, right ? 0 : W - X);
+  }
+  rows.Draw(Display);
 }
 
-void PushAndSqueezeLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int,
+}  // namespace
+
+void PushAndSqueezeRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                              int) {
+  SqueezeSidewaysFrame(Display, OldPic, Image, W, X, true);
+}
+
+void PushAndSqueezeLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
                              int) {
-  SqueezeSideways(Display, Image, W, H, X, false, &OldPic);
+  SqueezeSidewaysFrame(Display, OldPic, Image, W, X, false);
 }
 
 void PushDown(TBitmap& Display, const TBitmap& Image, int W, int H, int, int Y, int) {

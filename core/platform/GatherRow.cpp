@@ -43,6 +43,8 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
     const int base = a < z ? a : z;
     const int span = a < z ? z - a : a - z;
     if (span > 15 || base + 16 > limit) {
+      // Plain loads: the processor's gather measured slower here when the
+      // pixels come from memory.
       for (int j = k; j < k + 8; ++j) out[j] = in[m[j]];
       continue;
     }
@@ -63,6 +65,7 @@ __attribute__((target("avx2"))) void GatherRowAvx2Impl(std::uint32_t* out, const
 
 TGatherRow GatherRowAvx2() { return CpuHasAvx2() ? &GatherRowAvx2Impl : nullptr; }
 #else
+
 TGatherRow GatherRowAvx2() { return nullptr; }
 #endif
 
@@ -70,5 +73,57 @@ TGatherRow GatherRowKernel() {
   static const TGatherRow kernel = GatherRowAvx2() ? GatherRowAvx2() : &GatherRowPortable;
   return kernel;
 }
+
+}  // namespace fadrix
+
+namespace fadrix {
+
+bool ShrinkWindows(const int* map, int n, std::vector<TShrinkWindow>& windows) {
+  for (int k = 1; k < n; ++k)
+    if (map[k] <= map[k - 1]) return false;
+  for (int k = 0; k < n;) {
+    const int from = map[k];
+    TShrinkWindow w{from, k, 0};
+    for (; k < n && map[k] < from + 16; ++k) w.Mask |= 1u << (map[k] - from);
+    windows.push_back(w);
+  }
+  return true;
+}
+
+void ShrinkRowPortable(std::uint32_t* out, const std::uint32_t* in, const TShrinkWindow* windows, int count, int,
+                       int) {
+  for (int i = 0; i < count; ++i) {
+    const TShrinkWindow& w = windows[i];
+    int to = w.To;
+    for (std::uint32_t m = w.Mask; m != 0; m &= m - 1) out[to++] = in[w.From + __builtin_ctz(m)];
+  }
+}
+
+#if FADRIX_HAS_AVX2_KERNEL
+namespace {
+
+__attribute__((target("avx512f"))) void ShrinkRowAvx512Impl(std::uint32_t* out, const std::uint32_t* in,
+                                                            const TShrinkWindow* windows, int count, int n,
+                                                            int limit) {
+  for (int i = 0; i < count; ++i) {
+    const TShrinkWindow& w = windows[i];
+    if (w.From + 16 > limit || w.To + 16 > n) {
+      // The row's last windows: no load past the source, no store past n.
+      ShrinkRowPortable(out, in, &w, 1, n, limit);
+      continue;
+    }
+    // The store's lanes past this window's pixels are written again by the
+    // windows after it, which take the next destination pixels.
+    const __m512i v = _mm512_loadu_si512(in + w.From);
+    _mm512_storeu_si512(out + w.To, _mm512_maskz_compress_epi32(__mmask16(w.Mask), v));
+  }
+}
+
+}  // namespace
+
+TShrinkRow ShrinkRowAvx512() { return CpuHasAvx512() ? &ShrinkRowAvx512Impl : nullptr; }
+#else
+TShrinkRow ShrinkRowAvx512() { return nullptr; }
+#endif
 
 }  // namespace fadrix

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace fadrix {
 
@@ -45,5 +46,27 @@ void GatherRowPortable(std::uint32_t* out, const std::uint32_t* in, const int* m
 TGatherRow GatherRowAvx2();
 // The fastest kernel this processor runs.
 TGatherRow GatherRowKernel();
+
+// A shrinking row map (strictly increasing: each source pixel taken at most
+// once) cut into windows of 16 source pixels: window i takes the pixels of
+// in[From .. From + 15] whose bits are set in Mask, in order, to out[To] on.
+// Windows run left to right and only those that take a pixel are listed.
+struct TShrinkWindow {
+  std::int32_t From, To;
+  std::uint32_t Mask;
+};
+// Windows of map[0 .. n - 1], appended to `windows`; false (nothing
+// appended) when the map is not strictly increasing.
+bool ShrinkWindows(const int* map, int n, std::vector<TShrinkWindow>& windows);
+// One row through such windows: out[k] = in[map[k]] for k < n. Every source
+// index lies below `limit`, the pixels readable at `in`; nothing is read at
+// or past it, nothing written at or past out + n.
+using TShrinkRow = void (*)(std::uint32_t* out, const std::uint32_t* in, const TShrinkWindow* windows, int count,
+                            int n, int limit);
+void ShrinkRowPortable(std::uint32_t* out, const std::uint32_t* in, const TShrinkWindow* windows, int count, int n,
+                       int limit);
+// With AVX-512 each window is one load, one compress and one store; null
+// where the processor lacks it.
+TShrinkRow ShrinkRowAvx512();
 
 }  // namespace fadrix

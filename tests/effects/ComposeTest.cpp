@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/Compose.h"
+#include "effects/RowBands.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -118,6 +119,32 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Shared with the helper thread or not, a one-pass frame is the same: every
+// row depends on the pictures alone. Odd heights cut the chunks unevenly.
+TEST(ComposeEffectFrame, OnePassFramesAreTheSameOnOneThreadOrTwo) {
+  const TPoint sizes[] = {{1, 1}, {1, 9}, {67, 43}, {301, 7}, {64, 301}};
+  const std::int64_t saved = BandPixels();
+  for (int style = 1; style <= EffectCount; ++style) {
+    if (!EffectFrameProc(style)) continue;
+    for (const TPoint size : sizes) {
+      const int W = size.x, H = size.y;
+      TBitmap old(W, H), image(W, H), alone(W, H), shared(W, H);
+      test::FillNoise(old, 5);
+      test::FillPattern(image);
+      for (int p : {1, 13, 50, 87, 99}) {
+        SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+        SetBandPixels(0);
+        ComposeEffectFrame(alone, old, image, style, p);
+        SetBandPixels(1);
+        test::FillNoise(shared, std::uint32_t(p));
+        ComposeEffectFrame(shared, old, image, style, p);
+        SetBandPixels(saved);
+        ASSERT_TRUE(test::BitmapsEqual(shared, alone, "two-threads"));
+      }
+    }
+  }
 }
 
 // A hook that draws before the effect sees the old screen, and what it draws

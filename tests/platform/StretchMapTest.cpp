@@ -133,7 +133,8 @@ TEST(StretchMap, RowKernelsGatherExactlyAndReadOnlyBelowTheLimit) {
   std::vector<std::pair<const char*, TGatherRow>> kernels{{"portable", &GatherRowPortable}};
   if (GatherRowAvx2()) kernels.emplace_back("avx2", GatherRowAvx2());
   const std::pair<int, int> lengths[] = {{1, 1},   {3, 40},  {40, 3},   {17, 16},  {16, 17},  {100, 37},
-                                         {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893}};
+                                         {37, 100}, {31, 16}, {33, 16}, {200, 199}, {960, 1920}, {1920, 893},
+                                         {1920, 96}, {3840, 37}};
   for (auto [srcLen, dstLen] : lengths) {
     for (int sign : {1, -1}) {
       std::vector<int> map(static_cast<std::size_t>(dstLen));
@@ -155,6 +156,41 @@ TEST(StretchMap, RowKernelsGatherExactlyAndReadOnlyBelowTheLimit) {
       }
     }
   }
+}
+
+// The shrink kernels against the plain definition: every shrinking map of
+// many ratios, read from a buffer that ends at the last pixel the map names
+// and written into one that ends at n, so that a read or write past either
+// trips the sanitizer; a map that takes a pixel twice has no windows.
+TEST(StretchMap, ShrinkKernelsTakeEachMappedPixel) {
+  std::vector<std::pair<const char*, TShrinkRow>> kernels{{"portable", &ShrinkRowPortable}};
+  if (ShrinkRowAvx512()) kernels.emplace_back("avx512", ShrinkRowAvx512());
+  const std::pair<int, int> lengths[] = {{2, 1},   {17, 16},  {40, 3},    {100, 37},  {33, 32},
+                                         {1920, 893}, {1920, 96}, {3840, 37}, {3841, 3840}, {960, 17}};
+  for (auto [srcLen, dstLen] : lengths) {
+    std::vector<int> map(static_cast<std::size_t>(dstLen));
+    StretchAxisMap(TAxis::Columns, srcLen, dstLen, 0, map);
+    for (int first : {0, 1, 7}) {
+      if (first >= dstLen) continue;
+      const int n = dstLen - first;
+      const int limit = map.back() + 1;
+      std::vector<std::uint32_t> in(static_cast<std::size_t>(limit));
+      for (int k = 0; k < limit; ++k) in[std::size_t(k)] = 0x01000193u * std::uint32_t(k + 1);
+      std::vector<TShrinkWindow> windows;
+      ASSERT_TRUE(ShrinkWindows(map.data() + first, n, windows)) << srcLen << " -> " << dstLen;
+      for (auto [name, kernel] : kernels) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(n));
+        kernel(out.data(), in.data(), windows.data(), int(windows.size()), n, limit);
+        for (int k = 0; k < n; ++k)
+          ASSERT_EQ(out[std::size_t(k)], in[std::size_t(map[std::size_t(first + k)])])
+              << name << " " << srcLen << " -> " << dstLen << " from " << first << " at " << k;
+      }
+    }
+  }
+  const int twice[] = {0, 1, 1, 2};
+  std::vector<TShrinkWindow> windows;
+  EXPECT_FALSE(ShrinkWindows(twice, 4, windows));
+  EXPECT_TRUE(windows.empty());
 }
 
 }  // namespace

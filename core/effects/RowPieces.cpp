@@ -1,0 +1,81 @@
+#include "effects/RowPieces.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+
+#include "effects/RowBands.h"
+#include "platform/RowKernels.h"
+
+namespace fadrix {
+
+void TRowPieces::Copy(const TBitmap& Source, int sx, int w, int x) {
+  // The block's columns in frame counting: [l, r) takes source column c + sx - x.
+  std::int64_t l = std::max<std::int64_t>({x, 0, std::int64_t(x) - sx});
+  std::int64_t r = std::min<std::int64_t>({std::int64_t(x) + w, FWidth, std::int64_t(x) - sx + Source.Width()});
+  if (l >= r) return;
+  FPieces.push_back({&Source, int(l), int(r), int(l - x + sx), -1, -1, 0});
+}
+
+void TRowPieces::Stretch(const TBitmap& Source, int sx, int sw, int x, int dw) {
+  assert(sw >= 0 && dw >= 0);
+  if (sw <= 0 || dw <= 0) return;
+  std::int64_t l = std::max<std::int64_t>(x, 0), r = std::min<std::int64_t>(std::int64_t(x) + dw, FWidth);
+  if (l >= r) return;
+  const std::size_t at = FMaps.size();
+  FMaps.resize(at + std::size_t(r - l));
+  int* map = FMaps.data() + at;
+  TStretchWalk(TAxis::Columns, sw, dw).Fill(l - x, {map, std::size_t(r - l)});
+  // The walk is monotonic: columns whose source lies off the source surface
+  // sit at the two ends.
+  std::int64_t a = 0, z = r - l;
+  auto outside = [&](std::int64_t k) { return sx + std::int64_t(map[k]) < 0 || sx + std::int64_t(map[k]) >= Source.Width(); };
+  while (a < z && outside(a)) ++a;
+  while (z > a && outside(z - 1)) --z;
+  if (a >= z) {
+    FMaps.resize(at);
+    return;
+  }
+  for (std::int64_t k = a; k < z; ++k) map[k - a] = map[k] + sx;
+  FMaps.resize(at + std::size_t(z - a));
+  // A shrink past 2:1 takes each source pixel once at most, and eight
+  // neighbours lie too far apart for the gather kernel's permutes: where the
+  // processor can pack the pixels taken out of whole loads, that beats
+  // fetching them one by one. Milder shrinks the permutes do faster.
+  const std::size_t windows = FWindows.size();
+  if (sw > 2 * std::int64_t(dw) && ShrinkRowAvx512() && ShrinkWindows(map, int(z - a), FWindows)) {
+    FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at), int(windows), int(FWindows.size() - windows)});
+    return;
+  }
+  FPieces.push_back({&Source, int(l + a), int(l + z), 0, int(at), -1, 0});
+}
+
+void TRowPieces::Draw(TBitmap& Display) const {
+  const int H = Display.Height();
+  assert(Display.Width() == FWidth);
+  if (FPieces.empty() || H <= 0) return;
+  const TGatherRow gather = GatherRowKernel();
+  const TShrinkRow shrink = ShrinkRowAvx512();
+  // Chunk i holds rows from the bottom one up: each thread then walks up
+  // through memory.
+  auto rows = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const int y = H - 1 - i;
+      auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+      for (const TPiece& p : FPieces) {
+        assert(p.Source->Height() == H);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(p.Source->ScanLine(y));
+        if (p.Map < 0)
+          std::memcpy(out + p.Left, in + p.From, std::size_t(p.Right - p.Left) * 4);
+        else if (p.Windows >= 0)
+          shrink(out + p.Left, in, FWindows.data() + p.Windows, p.WindowCount, p.Right - p.Left, p.Source->Width());
+        else
+          gather(out + p.Left, in, FMaps.data() + p.Map, p.Right - p.Left, p.Source->Width());
+      }
+    }
+  };
+  ForRowBands(H, std::int64_t(H) * FWidth, rows);
+}
+
+}  // namespace fadrix

@@ -1,0 +1,53 @@
+// A frame built the same way in every row: row y of Display is a row of
+// pieces, each taken from row y of one source (the old screen or the new
+// picture), copied or stretched along the row, as a BitBlt or a COLORONCOLOR
+// StretchBlt of full-height blocks would draw it.
+//
+//   Display row y:  | stretch of Image | copy of Old | stretch of Image |
+//                     ^ Left            ^ Left         ^ Left     Right ^
+//
+// Pieces lie inside the frame and within their source; later pieces win
+// where two overlap. Drawing walks each row once, left to right, rows from
+// the bottom one up through memory, so each pixel is written once when the
+// pieces do not overlap.
+#pragma once
+
+#include <vector>
+
+#include "effects/Effect.h"
+#include "platform/RowKernels.h"
+
+namespace fadrix {
+
+class TRowPieces {
+ public:
+  // Pieces for a frame Width pixels wide.
+  explicit TRowPieces(int Width) : FWidth(Width) {}
+
+  // Columns [x, x + w) take the columns from sx on of Source (BitBlt);
+  // what falls outside the frame or the source is dropped.
+  void Copy(const TBitmap& Source, int sx, int w, int x);
+  // Columns [sx, sx + sw) of Source stretched into [x, x + dw) (StretchBlt
+  // under COLORONCOLOR, neither length negative); what falls outside the
+  // frame or the source is dropped. A zero length draws nothing.
+  void Stretch(const TBitmap& Source, int sx, int sw, int x, int dw);
+
+  // Draws every row of Display, whose height the sources share.
+  void Draw(TBitmap& Display) const;
+
+ private:
+  struct TPiece {
+    const TBitmap* Source;
+    int Left, Right;  // destination columns
+    int From;         // a copy: the source column of Left
+    int Map;          // a stretch: where its source columns start in FMaps, or -1
+    int Windows;      // a shrink: where its windows start in FWindows, or -1
+    int WindowCount;
+  };
+  int FWidth;
+  std::vector<TPiece> FPieces;
+  std::vector<int> FMaps;
+  std::vector<TShrinkWindow> FWindows;
+};
+
+}  // namespace fadrix
