@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -141,6 +142,23 @@ TMainForm::TMainForm(const TOptions& options, QSettings* settings, QWidget* pare
         FLoadedPath = FPreparingPath;
       }
       FShow->Loaded(prepared.Ticket, prepared.Error, prepared.TryLater);
+    });
+  };
+  FBgPreparer = std::make_unique<TPicturePreparer>();
+  FBgPreparer->OnPrepared = [this](TPreparedPicture& prepared) {
+    Guarded([&] {
+      if (prepared.Ticket != FBgTicket) return;
+      if (prepared.TryLater) {
+        const std::uint64_t ticket = FBgTicket;
+        QTimer::singleShot(500, this, [this, ticket] {
+          if (ticket == FBgTicket) FBgPreparer->Prepare(ticket, QFile::encodeName(FBgPending), {});
+        });
+      } else if (prepared.Graphic) {
+        Fadrix().BgPicture().SetGraphic(std::move(prepared.Graphic));
+        FBgPicturePath = FBgPending;
+      } else {
+        FStatus->ShowSkipped(QFileInfo(FBgPending).fileName(), prepared.Error);
+      }
     });
   };
   Timer = &FShow->Timer();
@@ -853,8 +871,11 @@ void TMainForm::btnChangeBackgroundClick() {
 }
 
 void TMainForm::LoadBackground(const QString& path) {
-  Fadrix().BgPicture().LoadFromFile(path.toStdString());
-  FBgPicturePath = QFileInfo(path).absoluteFilePath();
+  // Through a helper and off this thread, as the show's pictures: a chosen or
+  // remembered file may be as hostile as any in a folder. The picture shown
+  // stays until the new one is ready.
+  FBgPending = QFileInfo(path).absoluteFilePath();
+  FBgPreparer->Prepare(++FBgTicket, QFile::encodeName(FBgPending), {});
 }
 
 void TMainForm::btnChangeBackgroundColorClick() {
@@ -870,6 +891,7 @@ void TMainForm::btnChangeBackgroundColorClick() {
 
 void TMainForm::btnResetSettingsClick() {
   ApplyToPanel(*this, FDefaults, nullptr);
+  ++FBgTicket;  // a background still on its way is not wanted any more
   Fadrix().BgPicture().SetGraphic(nullptr);
   FBgPicturePath.clear();
   if (FSettings) FSettings->clear();

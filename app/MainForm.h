@@ -319,6 +319,9 @@ class TMainForm : public QMainWindow {
   void UpdateAwake();
 
   std::unique_ptr<TPicturePreparer> FPreparer;  // before the show, which it serves
+  std::unique_ptr<TPicturePreparer> FBgPreparer;  // the background picture's, a helper of its own
+  std::uint64_t FBgTicket = 0;  // of the background asked for last; older answers are dropped
+  QString FBgPending;           // its path, absolute
   std::unique_ptr<TSlideShow> FShow;
   bool FWaitingForNext = false;  // a tick came before the next picture was ready
   QString FPreparingPath;  // the file the preparer decodes

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
@@ -42,6 +43,8 @@
 #include "app/SlideShow.h"
 #include "app/StatusPanels.h"
 #include "control/Fadrix.h"
+#include "decode/DecodeClient.h"
+#include "decode/DecodeProtocol.h"
 #include "platform/Random.h"
 
 namespace fadrix::app {
@@ -580,6 +583,47 @@ TEST_F(MainFormTest, UnreadablePicturesAreSkippedAndTheShowGoesOn) {
   form.OpenFolder(folder.Path());
   form.OpenFolder(bad.Path());
   EXPECT_EQ(Warnings.size(), 2);
+}
+
+// The background picture is decoded like the show's: by a helper, off the
+// interface thread. A good one appears, a broken one is named in the bar and
+// the old one stays, and one that never ends neither stops the window
+// answering nor holds up its closing.
+TEST_F(MainFormTest, BackgroundPictureComesThroughTheHelper) {
+  TPictureFolder folder({"a.png", "b.png"});
+  folder.AddBytes(QStringLiteral("broken.png"), "not a png");
+  {
+    TMainForm form({folder.Path()});
+    form.LoadBackground(folder.Path(QStringLiteral("b.png")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Fadrix().BgPicture().Graphic() != nullptr; }, 10000));
+    EXPECT_EQ(form.BgPicturePath(), QFileInfo(folder.Path(QStringLiteral("b.png"))).absoluteFilePath());
+    const TGraphic* shown = form.Fadrix().BgPicture().Graphic();
+    form.LoadBackground(folder.Path(QStringLiteral("broken.png")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.SkippedText().contains(QStringLiteral("broken.png")); }, 10000))
+        << form.SkippedText().toStdString();
+    EXPECT_EQ(form.Fadrix().BgPicture().Graphic(), shown);
+    EXPECT_EQ(form.BgPicturePath(), QFileInfo(folder.Path(QStringLiteral("b.png"))).absoluteFilePath());
+  }
+  const decode::TDecodeOptions before = decode::DefaultOptions();
+  decode::TDecodeOptions hanging = before;
+  hanging.HelperPath = QStringLiteral(FADRIX_DECODE_TEST_HELPER);
+  hanging.DeadlineMs = 120000;  // well beyond the guards below
+  hanging.CpuSeconds = 120;
+  decode::SetDefaultOptions(hanging);
+  folder.AddBytes(QStringLiteral("hang.png"), decode::TestHangingPicture);
+  QElapsedTimer closing;
+  {
+    TMainForm form({folder.Path()});
+    form.LoadBackground(folder.Path(QStringLiteral("hang.png")));
+    QElapsedTimer answering;
+    answering.start();
+    QTest::qWait(300);
+    EXPECT_LT(answering.elapsed(), 5000);  // a hang guard: the loop ran meanwhile
+    EXPECT_EQ(form.Fadrix().BgPicture().Graphic(), nullptr);
+    closing.start();
+  }
+  EXPECT_LT(closing.elapsed(), 30000);  // a hang guard, far below the helper's deadline
+  decode::SetDefaultOptions(before);
 }
 
 // The picture count in the status bar is the number still in the show.

@@ -217,7 +217,7 @@ TEST_F(SettingsTest, WindowStartsFromWhatIsRememberedAndWritesItBack) {
     EXPECT_FALSE(f.Proportional());
     EXPECT_EQ(f.BgMode(), bmCentered);
     EXPECT_EQ(form.cbBackgroundMode->currentIndex(), int(bmCentered));
-    EXPECT_NE(f.BgPicture().Graphic(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.BgPicture().Graphic() != nullptr; }, 10000));
     EXPECT_EQ(f.Color(), RGB(0x12, 0x34, 0x56));
     EXPECT_TRUE(form.ckFullScreenBlack->isChecked());
     EXPECT_FALSE(form.ckPlayAnimations->isChecked());
@@ -256,7 +256,7 @@ TEST_F(SettingsTest, RestoreButtonGivesThePlainStartAndForgets) {
     TOptions o = inFolder;
     o.Step = 20;
     TMainForm form(o, &s);
-    ASSERT_NE(form.Fadrix().BgPicture().Graphic(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Fadrix().BgPicture().Graphic() != nullptr; }, 10000));
     form.btnResetSettings->click();
     EXPECT_EQ(PanelValues(form), plain);
     EXPECT_EQ(form.Fadrix().Step(), 3);
