@@ -5,6 +5,12 @@
 #include <memory>
 #include <pixman.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "platform/Cpu.h"
+
 namespace fadrix::qt {
 
 void FailPicture(const QString& name, const QString& why) {
@@ -59,12 +65,52 @@ struct TPixmanUnref {
 };
 using TPixmanImage = std::unique_ptr<pixman_image_t, TPixmanUnref>;
 
+// A frame larger than this goes into the store with non-temporal stores: the
+// X server reads it next, from memory, and so it need not pass the cache.
+constexpr long long StreamingBytes = 4ll << 20;
+
+#if defined(__x86_64__)
+// One row with the fourth byte set, written past the cache. Loads may be
+// unaligned; the stores are aligned to 32 bytes, so the ends go one by one.
+__attribute__((target("avx2"))) void StreamRowOpaque(std::uint32_t* out, const std::uint32_t* in, int n) {
+  int k = 0;
+  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 31) != 0; ++k) out[k] = in[k] | 0xFF000000u;
+  const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+  for (; k + 8 <= n; k += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + k), _mm256_or_si256(v, alpha));
+  }
+  for (; k < n; ++k) out[k] = in[k] | 0xFF000000u;
+}
+
+// The whole block past the cache; false where it is too small to pay, reaches
+// outside either image (pixman clips those) or the processor cannot.
+bool StreamBlock(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
+  if (static_cast<long long>(dest.width()) * dest.height() * 4 < StreamingBytes || !CpuHasAvx2()) return false;
+  if (source.x() < 0 || source.y() < 0 || source.x() + dest.width() > from.Width() ||
+      source.y() + dest.height() > from.Height() || !to.rect().contains(dest))
+    return false;
+  auto* bits = const_cast<uchar*>(to.constBits());
+  for (int y = 0; y < dest.height(); ++y) {
+    // Row 0 of the bitmap is its bottom row in memory: ScanLine gives the top-down row.
+    const auto* in = reinterpret_cast<const std::uint32_t*>(from.ScanLine(source.y() + y)) + source.x();
+    auto* out = reinterpret_cast<std::uint32_t*>(bits + (dest.y() + y) * to.bytesPerLine()) + dest.x();
+    StreamRowOpaque(out, in, dest.width());
+  }
+  _mm_sfence();
+  return true;
+}
+#else
+bool StreamBlock(const TBitmap&, QPoint, QImage&, const QRect&) { return false; }
+#endif
+
 }  // namespace
 
 // pixman walks the bitmap's bottom-up rows by a negative stride and sets the
 // fourth byte in the same pass (its SIMD "x888 to 8888" copy).
 void CopyBitmapToImage(const TBitmap& from, QPoint source, QImage& to, const QRect& dest) {
   if (from.Empty() || to.isNull() || dest.isEmpty()) return;
+  if (StreamBlock(from, source, to, dest)) return;
   auto* fromRow0 = reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(from.ScanLine(0)));
   TPixmanImage src(pixman_image_create_bits(PIXMAN_x8r8g8b8, from.Width(), from.Height(), fromRow0, -from.Stride()));
   // constBits: no detach, the pixels stay the ones the image's owner shows.

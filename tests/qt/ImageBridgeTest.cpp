@@ -34,6 +34,39 @@ TEST(ImageBridge, PartOfABitmapIsThatRectangle) {
       EXPECT_EQ(part.pixel(x, y), (pattern.Pixel(x + 3, y + 2) & 0xFFFFFFu) | 0xFF000000u) << x << "," << y;
 }
 
+// A block lands opaque where it is put and nothing else changes, for blocks
+// small and large (the large ones take another copy), at offsets that leave
+// rows unaligned, whole or reaching outside the image.
+TEST(ImageBridge, BlocksLandOpaqueWhereTheyArePut) {
+  struct Case {
+    const char* Name;
+    int Width, Height;  // of the bitmap; the image is 8 pixels wider and 6 higher
+    QPoint Source;
+    QRect Dest;
+  } const cases[] = {
+      {"small", 40, 30, {3, 2}, {5, 1, 31, 27}},
+      {"large, aligned", 1280, 1000, {0, 0}, {0, 0, 1280, 1000}},
+      {"large, odd offsets", 1283, 1001, {1, 3}, {7, 5, 1277, 998}},
+      {"large, past the image", 1283, 1001, {0, 0}, {9, 7, 1283, 1001}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap from(c.Width, c.Height);
+    test::FillNoise(from, 11);
+    QImage to(c.Width + 8, c.Height + 6, QImage::Format_ARGB32_Premultiplied);
+    to.fill(0x12345678u);
+    CopyBitmapToImage(from, c.Source, to, c.Dest);
+    const QRect put = c.Dest & to.rect() & QRect(c.Dest.topLeft() - c.Source, QSize(c.Width, c.Height));
+    for (int y = 0; y < to.height(); ++y)
+      for (int x = 0; x < to.width(); ++x) {
+        const QPoint at(x, y);
+        const QPoint in = at - c.Dest.topLeft() + c.Source;
+        const QRgb want = put.contains(at) ? (from.Pixel(in.x(), in.y()) | 0xFF000000u) : 0x12345678u;
+        ASSERT_EQ(reinterpret_cast<const QRgb*>(to.constScanLine(y))[x], want) << x << "," << y;
+      }
+  }
+}
+
 // Whatever the image's layout, a pixel lands as its colour over black, and
 // the fourth byte is 0.
 TEST(ImageBridge, TransparentPixelsLandAsTheirColourOverBlack) {
