@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "decode/DecodeClient.h"
+#include "tests/support/HelperProcesses.h"
 
 namespace fadrix::decode {
 namespace {
@@ -70,14 +71,6 @@ QByteArray TinyPng() {
   return bytes;
 }
 
-long PeakMb(pid_t pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (pid <= 0 || !status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-  return 0;
-}
-
 // range(0): the picture; range(1): 0 natural, 1 proportional, 2 stretched.
 void DecodeAtPlacement(benchmark::State& state) {
   const QString name = QLatin1String(Pictures[state.range(0)]);
@@ -88,7 +81,7 @@ void DecodeAtPlacement(benchmark::State& state) {
   TDecodeOptions options;
   options.HelperPath = QStringLiteral(FADRIX_DECODE_HELPER);
   options.RecentSeconds = 0;
-  long peak = 0;
+  long long peak = 0;
   bool decoded = false;
   QString reason;
   for (auto _ : state) {
@@ -97,10 +90,10 @@ void DecodeAtPlacement(benchmark::State& state) {
     (void)client->DecodeData(TinyPng(), QStringLiteral("png"));  // starts the helper
     const pid_t pid = client->HelperPid();
     std::atomic<bool> done = false;
-    std::atomic<long> sampled = 0;
+    std::atomic<long long> sampled = 0;
     std::thread watch([&] {
       while (!done) {
-        sampled = std::max(sampled.load(), PeakMb(pid));
+        sampled = std::max(sampled.load(), test::PeakResidentMb(pid));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
     });
@@ -109,7 +102,7 @@ void DecodeAtPlacement(benchmark::State& state) {
     state.PauseTiming();
     done = true;
     watch.join();
-    peak = std::max(peak, std::max(sampled.load(), PeakMb(client->HelperPid())));
+    peak = std::max(peak, std::max(sampled.load(), test::PeakResidentMb(client->HelperPid())));
     decoded = r.Status == TDecodeStatus::dsDecoded;
     reason = decoded ? QStringLiteral("%1 x %2").arg(r.Pixels->Width()).arg(r.Pixels->Height()) : r.Reason;
     client.reset();

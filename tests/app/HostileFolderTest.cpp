@@ -23,19 +23,11 @@
 #include "app/PicturePreparer.h"
 #include "app/SlideShow.h"
 #include "control/Fadrix.h"
+#include "support/HelperProcesses.h"
 #include "support/ScratchDir.h"
 
 namespace fadrix::app {
 namespace {
-
-// Peak resident memory of this process, in MB.
-long long PeakResidentMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-  return -1;
-}
 
 TEST(HostileFolder, ShowAnswersStaysSmallShowsTheGoodAndNamesTheBadOnce) {
   TPicturePreparer::SetHelperPath(QStringLiteral(FADRIX_DECODE_HELPER));
@@ -102,7 +94,7 @@ TEST(HostileFolder, ShowAnswersStaysSmallShowsTheGoodAndNamesTheBadOnce) {
     EXPECT_FALSE(good.contains(it.key())) << it.key().toStdString();
   }
   EXPECT_LT(worstLateMs, 1000) << "the window stopped answering";
-  const long long peak = PeakResidentMb();
+  const long long peak = test::PeakResidentMb(::getpid());
   EXPECT_LT(peak, 500);
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   std::printf("hostile folder: %d listed, %d shown, %d named as bad, worst answer %lld ms late, peak %lld MB\n",

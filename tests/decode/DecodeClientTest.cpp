@@ -18,6 +18,7 @@
 #include "decode/DecodedImage.h"
 #include "decode/PictureDecoder.h"
 #include "support/QtFiles.h"
+#include "support/HelperProcesses.h"
 #include "support/ScratchDir.h"
 
 namespace fadrix::decode {
@@ -265,15 +266,6 @@ constexpr bool SanitizerBuild = true;
 constexpr bool SanitizerBuild = false;
 #endif
 
-// Peak resident memory of a running helper, in MB (0 when it is gone).
-long HelperPeakMb(pid_t pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (pid <= 0 || !status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-  return 0;
-}
-
 // Every hostile fixture is refused or decoded within the limits, each with a
 // fresh helper whose peak memory is measured; the good ones decode.
 TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
@@ -315,8 +307,8 @@ TEST(DecodeHelper, HostileFolderIsHandledWithinBoundedTimeAndMemory) {
     t.start();
     const TDecodeResult r = client.DecodeFile(dir.RawPath() + '/' + c.Name, QSize(1920, 1080));
     const qint64 ms = t.elapsed();
-    const long mb = HelperPeakMb(client.HelperPid());
-    std::printf("  %-28s %6lld ms %5ld MB  %s\n", c.Name, static_cast<long long>(ms), mb,
+    const long long mb = test::PeakResidentMb(client.HelperPid());
+    std::printf("  %-28s %6lld ms %5lld MB  %s\n", c.Name, static_cast<long long>(ms), mb,
                 r.Status == TDecodeStatus::dsDecoded
                     ? qPrintable(QStringLiteral("%1 x %2").arg(r.Pixels->Width()).arg(r.Pixels->Height()))
                     : qPrintable(r.Reason));

@@ -1,4 +1,5 @@
-// The decoding helpers this test process has started and that still run.
+// The decoding helpers this test process has started and that still run,
+// and what a process has taken of memory.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +30,16 @@ inline std::vector<pid_t> RunningHelpers() {
   std::vector<pid_t> pids;
   for (const auto& f : found) pids.push_back(f.second);
   return pids;
+}
+
+// Peak resident memory of process `pid`, in MB; 0 when there is none (it is
+// gone, or `pid` is not one).
+inline long long PeakResidentMb(pid_t pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (pid <= 0 || !status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+  return 0;
 }
 
 }  // namespace fadrix::test
