@@ -175,15 +175,14 @@ void TFadrixWindow::SettleFrame(const TRegion* repainted) {
     hit.Combine(*repainted, RGN_AND);
     if (hit.IsEmpty()) return;
   }
-  const TBitmap& media = FControl->Media();
-  const TRect r = IntersectRect(
-      IntersectRect(std::exchange(FFrameRect, TRect{}), {0, 0, Surface().Width(), Surface().Height()}),
-      OffsetRect({0, 0, media.Width(), media.Height()}, FFrameOrigin.x, FFrameOrigin.y));
+  const TFrameView shown = ShownFrame();
+  FFrameRect = {};
+  const TRect r = IntersectRect(shown.Rect, {0, 0, Surface().Width(), Surface().Height()});
   if (r.IsEmpty()) return;
   const TCanvasLock surfaceLock = LockSurface();
-  const TCanvasLock mediaLock(media.Canvas());
-  BitBlt(Surface().Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), media.Canvas().Handle(),
-         r.Left - FFrameOrigin.x, r.Top - FFrameOrigin.y, SRCCOPY);
+  const TCanvasLock mediaLock(shown.Pixels->Canvas());
+  BitBlt(Surface().Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), shown.Pixels->Canvas().Handle(),
+         r.Left - shown.Origin.x, r.Top - shown.Origin.y, SRCCOPY);
 }
 
 HDC TFadrixWindow::GetDC() {
