@@ -171,7 +171,81 @@ TRect TCanvas::ClipRect() const {
 
 // ---------------------------------------------------------------- TBitmap
 
-void TBitmap::TFreePixels::operator()(std::uint8_t* p) const { std::free(p); }
+namespace {
+
+// Frame-sized blocks freed recently, kept for the next bitmap of the same
+// size: a transition allocates its working bitmaps anew, and fresh pages cost
+// a page fault and a zeroing pass each (at 3840 x 2160 several times what the
+// fill itself costs). Bounded in count and bytes; the oldest goes first.
+class TBlockCache {
+ public:
+  static constexpr std::size_t kMinBytes = std::size_t(2) << 20;
+  static constexpr std::size_t kMaxBlocks = 4;
+  static constexpr std::size_t kMaxBytes = std::size_t(160) << 20;
+
+  std::uint8_t* Take(std::size_t size) {
+    std::lock_guard lock(FMutex);
+    for (auto it = FBlocks.begin(); it != FBlocks.end(); ++it) {
+      if (it->Size != size) continue;
+      std::uint8_t* p = it->Pixels;
+      FBytes -= size;
+      FBlocks.erase(it);
+      return p;
+    }
+    return nullptr;
+  }
+
+  // Takes the block, or frees it when it is not worth keeping.
+  void Give(std::uint8_t* p, std::size_t size) {
+    if (size < kMinBytes || size > kMaxBytes) {
+      std::free(p);
+      return;
+    }
+    std::vector<std::uint8_t*> evicted;
+    {
+      std::lock_guard lock(FMutex);
+      FBlocks.push_back({p, size});
+      FBytes += size;
+      while (FBlocks.size() > kMaxBlocks || FBytes > kMaxBytes) {
+        evicted.push_back(FBlocks.front().Pixels);
+        FBytes -= FBlocks.front().Size;
+        FBlocks.erase(FBlocks.begin());
+      }
+    }
+    for (std::uint8_t* e : evicted) std::free(e);
+  }
+
+  // Frees every block kept, for an allocation that failed without them.
+  bool Drain() {
+    std::vector<TBlock> blocks;
+    {
+      std::lock_guard lock(FMutex);
+      blocks.swap(FBlocks);
+      FBytes = 0;
+    }
+    for (const TBlock& b : blocks) std::free(b.Pixels);
+    return !blocks.empty();
+  }
+
+ private:
+  struct TBlock {
+    std::uint8_t* Pixels;
+    std::size_t Size;
+  };
+  std::mutex FMutex;
+  std::vector<TBlock> FBlocks;
+  std::size_t FBytes = 0;
+};
+
+// Never destroyed: bitmaps in static storage may outlive any other object.
+TBlockCache& BlockCache() {
+  static auto* cache = new TBlockCache;
+  return *cache;
+}
+
+}  // namespace
+
+void TBitmap::TFreePixels::operator()(std::uint8_t* p) const { BlockCache().Give(p, Size); }
 
 // Frames of a few megabytes and more sit on 2 MB pages where the system
 // allows it: walking a frame then misses the page tables far less, which
@@ -180,12 +254,15 @@ TBitmap::TPixels TBitmap::AllocatePixels(std::size_t bytes) {
   constexpr std::size_t kHugePage = std::size_t(2) << 20, kLine = 64;
   const std::size_t align = bytes >= kHugePage ? kHugePage : kLine;
   const std::size_t size = (bytes + align - 1) / align * align;
+  if (std::uint8_t* reused = size >= TBlockCache::kMinBytes ? BlockCache().Take(size) : nullptr)
+    return TPixels(reused, TFreePixels{size});
   auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(align, size));
+  if (!p && BlockCache().Drain()) p = static_cast<std::uint8_t*>(std::aligned_alloc(align, size));
   if (!p) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (align == kHugePage) madvise(p, size, MADV_HUGEPAGE);  // a hint; failure is harmless
 #endif
-  return TPixels(p);
+  return TPixels(p, TFreePixels{size});
 }
 
 TBitmap::TBitmap() : FHandle(NewHandle()), FCanvas(std::make_unique<TCanvas>(*this)) {}

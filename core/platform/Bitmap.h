@@ -202,6 +202,9 @@ class TBitmap : public TGraphic {
   int FWidth = 0;
   int FHeight = 0;
   struct TFreePixels {
+    TFreePixels() : Size(0) {}
+    explicit TFreePixels(std::size_t size) : Size(size) {}
+    std::size_t Size;  // bytes allocated, for the block cache
     void operator()(std::uint8_t* p) const;
   };
   using TPixels = std::unique_ptr<std::uint8_t[], TFreePixels>;

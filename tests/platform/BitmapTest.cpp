@@ -96,6 +96,30 @@ TEST(Bitmap, ResizeKeepsTheOverlapAndFillsWithTheBrush) {
   EXPECT_EQ(b.Pixel(1, 1), 0x00010203u);
 }
 
+// Frame-sized blocks are kept for the next bitmap of their size: what the
+// last one held must never show through, and a bitmap alive keeps its own.
+TEST(Bitmap, RecycledBlocksStartAsTheBrush) {
+  constexpr int W = 1024, H = 768;  // 3 MB: kept when freed
+  const std::uint8_t* freedAt;
+  {
+    TBitmap used(W, H);
+    used.Canvas().Brush.Color = RGB(9, 8, 7);
+    used.Canvas().FillRect({0, 0, W, H});
+    freedAt = used.Bits();
+  }
+  TBitmap fresh;
+  fresh.Canvas().Brush.Color = RGB(1, 2, 3);
+  fresh.SetSize(W, H);
+  TBitmap other(W, H);
+  EXPECT_NE(fresh.Bits(), other.Bits());
+  const bool reused = fresh.Bits() == freedAt || other.Bits() == freedAt;
+  EXPECT_TRUE(reused) << "a freed frame-sized block was not taken again";
+  for (const TPoint p : {TPoint{0, 0}, TPoint{W - 1, H - 1}, TPoint{W / 2, H / 3}}) {
+    EXPECT_EQ(fresh.Pixel(p.x, p.y), 0x00010203u);
+    EXPECT_EQ(other.Pixel(p.x, p.y), 0x00FFFFFFu);
+  }
+}
+
 TEST(Bitmap, TinySurfacesTakeTransfers) {
   struct Case {
     int W, H;
