@@ -52,10 +52,12 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 
 #if defined(__x86_64__) || defined(__i386__)
 // Eight pixels a step of CopyRun's run (same conditions, Wd and Ht below
-// 32768); returns the pixels done. Near: the turn is small enough (|S| below
-// 65536 * 4 / 7, about 35 degrees) that eight neighbours often read at most
-// four rows of the picture, within eight columns (|C| <= 65536): one load
-// per row and a permute then replace the gather.
+// 32768); returns the pixels done. Rows is the most rows of the picture that
+// eight neighbours can step over, ceil(7 |S| / 65536), from 0 to kMaxRows,
+// or -1 for a gather. Within eight columns (|C| <= 65536), Rows + 1 loads
+// and permutes, the rows then picked lane by lane, take about half the time
+// of a gather; past two rows the wider loads touch more lines than the gather
+// and lose.
 //
 // Each step also asks for the lines that the same pixels of a row further on
 // will read (p and q moved by aheadP and aheadQ): a row of the turned picture
@@ -63,7 +65,18 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // a gather waiting on memory holds up the ones after it. Prefetches take any
 // address; the ones off the picture are computed as integers and are
 // harmless.
-template <bool Near>
+constexpr int kMaxRows = 2;
+
+// The pixels at (vp >> 16, vq >> 16): one multiply-add of the 16-bit halves
+// by (1, Wd) gives each offset.
+__attribute__((target("avx2"))) inline __m256i GatherAvx2(const std::uint32_t* image, __m256i vp, __m256i vq,
+                                                          __m256i rowPitch, __m256i high) {
+  const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
+                                       rowPitch);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
+}
+
+template <int Rows>
 __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, const std::uint32_t* image, int Wd,
                                                           int Ht, std::int64_t p, std::int64_t q, std::int64_t C,
                                                           std::int64_t S, std::int64_t count, std::int64_t aheadP,
@@ -85,35 +98,29 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
         rowPitch);
     _mm256_store_si256(reinterpret_cast<__m256i*>(next), ahead);
     __m256i px;
-    if constexpr (Near) {
-      const std::int64_t rowA = q >> 16, rowB = (q + 7 * S) >> 16;
-      const std::int64_t low = std::min(rowA, rowB), rowSpan = std::max(rowA, rowB) - low;
-      const std::int64_t column = std::min(p, p + 7 * C) >> 16;
-      const std::int64_t at0 = low * Wd + column;
+    if constexpr (Rows >= 0) {
       _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[0]) * 4)), _MM_HINT_T0);
       _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[7]) * 4)), _MM_HINT_T0);
-      const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
-      const __m256i row = _mm256_sub_epi32(_mm256_srli_epi32(vq, 16), _mm256_set1_epi32(int(low)));
-#define FADRIX_PIVOT_ROW(k) \
-  _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(image + at0 + (k) * Wd)), index)
-      if (rowSpan <= 1 && at0 + Wd + 8 <= pixels) {
-        px = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
-      } else if (rowSpan <= 3 && at0 + 3 * Wd + 8 <= pixels) {
-        const __m256i lower = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(0), FADRIX_PIVOT_ROW(1), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(1)));
-        const __m256i upper = _mm256_blendv_epi8(FADRIX_PIVOT_ROW(2), FADRIX_PIVOT_ROW(3), _mm256_cmpeq_epi32(row, _mm256_set1_epi32(3)));
-        px = _mm256_blendv_epi8(lower, upper, _mm256_cmpgt_epi32(row, _mm256_set1_epi32(1)));
+      const std::int64_t low = std::min(q, q + 7 * S) >> 16, column = std::min(p, p + 7 * C) >> 16;
+      const std::int64_t at0 = low * Wd + column;
+      // Near the top of the picture the last rows' loads would pass its end.
+      if (at0 + Rows * Wd + 8 <= pixels) [[likely]] {
+        const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
+        const __m256i row = _mm256_sub_epi32(_mm256_srli_epi32(vq, 16), _mm256_set1_epi32(int(low)));
+        const std::uint32_t* from = image + at0;
+        px = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), index);
+        for (int j = 1; j <= Rows; ++j) {
+          const __m256i line = _mm256_permutevar8x32_epi32(
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + std::int64_t(j) * Wd)), index);
+          px = _mm256_blendv_epi8(px, line, _mm256_cmpeq_epi32(row, _mm256_set1_epi32(j)));
+        }
       } else {
-        const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
-                                             rowPitch);
-        px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
+        px = GatherAvx2(image, vp, vq, rowPitch, high);
       }
-#undef FADRIX_PIVOT_ROW
     } else {
       for (int j = 0; j < 8; j += 2)
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
-      const __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(vp, 16), _mm256_and_si256(vq, high)),
-                                           rowPitch);
-      px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
+      px = GatherAvx2(image, vp, vq, rowPitch, high);
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
     vp = _mm256_add_epi32(vp, stepP);
@@ -132,9 +139,13 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
   std::int64_t k = 0;
 #if defined(__x86_64__) || defined(__i386__)
   if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
-    const bool near = 7 * std::abs(S) < 4 * 65536;
-    k = near ? CopyRunAvx2<true>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
-             : CopyRunAvx2<false>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+    static_assert(kMaxRows == 2);
+    switch ((7 * std::abs(S) + 65535) >> 16) {
+      case 0: k = CopyRunAvx2<0>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+      case 1: k = CopyRunAvx2<1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+      case 2: k = CopyRunAvx2<2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+      default: k = CopyRunAvx2<-1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+    }
     p += k * C;
     q += k * S;
   }
@@ -222,8 +233,9 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
     KeepInside(run.Q, S, 0, qHi, run.First, run.Last);
     return run;
   };
-  // The prefetches look two rows ahead in the order the rows are done.
-  constexpr int kAhead = 2;
+  // The prefetches look four rows ahead in the order the rows are done: two
+  // measured slower, most of all while other work shares the memory.
+  constexpr int kAhead = 4;
   const int dir = topFirst ? 1 : -1;
   const std::int64_t aheadP = std::int64_t(dir) * kAhead * S, aheadQ = -std::int64_t(dir) * kAhead * C;
   auto band = [&](int from, int to) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -208,6 +209,28 @@ TEST(Pivot, AnyPivotAndAngleMatchesTheModel) {
     EXPECT_TRUE(test::BitmapsEqual(display, expected,
                                    "pivot_any_" + std::to_string(c.cx) + "_" + std::to_string(c.cy)));
   }
+}
+
+// Turns whose eight neighbouring pixels just reach, or just pass, one or two
+// rows of the picture further, clockwise and anticlockwise, about each
+// corner: the rows they read, including the top rows of the picture, are
+// the model's.
+TEST(Pivot, TurnsAtTheEdgesOfARowMatchTheModel) {
+  const int W = 53, H = 41;
+  TBitmap oldPic(W, H), image(W, H), display(W, H), expected(W, H);
+  test::FillNoise(oldPic, 41);
+  test::FillNoise(image, 42);
+  for (int sine : {9362, 9363, 18724, 18725})
+    for (int sign : {1, -1})
+      for (const PivotCase& c : kPivots) {
+        const double angle = sign * std::asin((sine + 0.5) / 65536.0);
+        ASSERT_EQ(std::abs(PivotTurn(angle).S), sine);
+        display.Assign(oldPic);
+        PivotImage(display, image, c.cx(W), c.cy(H), angle);
+        ExpectedPivot(oldPic, image, c.cx(W), c.cy(H), angle, expected);
+        EXPECT_TRUE(test::BitmapsEqual(display, expected,
+                                       "pivot_rows_" + std::to_string(c.style) + "_" + std::to_string(sign * sine)));
+      }
 }
 
 // Beyond 32768 columns the 32-bit product d * C overflows; the turn must
