@@ -3,6 +3,7 @@
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
 #include "effects/PushSqueeze.h"
+#include "effects/RegionReveal.h"
 #include "effects/VertTransfer.h"
 
 namespace fadrix {
@@ -41,9 +42,21 @@ TFrameProc EffectFrameProc(int Style) {
   }
 }
 
+TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
+  if (Was.Shape && Now.Shape) {
+    TRegion changed(*Was.Shape);
+    changed.Combine(*Now.Shape, RGN_XOR);
+    return changed;
+  }
+  TRegion changed(Was.Shape ? Was.Shape->Box() : Was.Box);
+  changed.Combine(TRegion(Now.Shape ? Now.Shape->Box() : Now.Box), RGN_OR);
+  return changed;
+}
+
 void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style,
-                        int Progress, TFrameHooks* Hooks) {
+                        int Progress, TFrameHooks* Hooks, TFrameChange* Change) {
   const int W = Image.Width(), H = Image.Height();
+  const TRect whole{0, 0, W, H};
   TCanvasLock imageLock(Image.Canvas());
   TCanvasLock displayLock(Display.Canvas());
   HDC dc = Display.Canvas().Handle();
@@ -55,27 +68,55 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
     SetStretchBltMode(dc, COLORONCOLOR);
     const TPoint e = EffectExtents(W, H, Progress);
     frame(Display, OldPic, Image, W, H, e.x, e.y, Progress);
-    Display.Canvas().Handle()->MarkDirty({0, 0, W, H});
+    dc->MarkDirty(whole);
     if (Hooks) Hooks->AfterNewFrame(Image, Display);
+    if (Change) *Change = {whole, std::nullopt};
     return;
   }
   {
     TCanvasLock oldLock(OldPic.Canvas());
     BitBlt(dc, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
   }
-  if (Hooks) Hooks->BeforeNewFrame(Image, Display);
+  // From here on what is drawn is what differs from the old screen.
+  (void)dc->TakeDirtyRect();
+  const std::uint64_t marks = dc->Marks();
+  std::optional<TRegion> shape;
+  bool anywhere = false;
+  if (Hooks && Hooks->DrawsBeforeNewFrame()) {
+    Hooks->BeforeNewFrame(Image, Display);
+    anywhere = true;
+  }
   if (Progress >= 100) {
     BitBlt(dc, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
+    shape = TRegion(whole);
   } else if (Progress > 0) {
     if (Style == 0) {
       if (Hooks) Hooks->CustomDraw(Image, Display);
+      anywhere = true;
     } else if (effect) {
       SetStretchBltMode(dc, COLORONCOLOR);
       const TPoint e = EffectExtents(W, H, Progress);
+      TRevealWatch watch(Display);
       EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
+      shape = watch.OnlyReveal(dc->Marks() - marks);
     }
+  } else {
+    shape = TRegion();
   }
-  if (Hooks) Hooks->AfterNewFrame(Image, Display);
+  if (Hooks && Hooks->DrawsAfterNewFrame()) {
+    Hooks->AfterNewFrame(Image, Display);
+    anywhere = true;
+  }
+  const TRect drawn = dc->TakeDirtyRect();
+  // The host may present the dirty part of a surface: what was drawn stays
+  // marked.
+  dc->MarkDirty(whole);
+  if (!Change) return;
+  if (anywhere) {
+    *Change = {whole, std::nullopt};
+  } else {
+    *Change = {drawn, std::move(shape)};
+  }
 }
 
 }  // namespace fadrix

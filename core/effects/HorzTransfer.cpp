@@ -34,6 +34,8 @@ void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
     add[x - from] = s.Add;
     sub[x - from] = s.Sub;
   }
+  // Written here, not through a drawing call: marked as one would mark it.
+  Bitmap.Canvas().Handle()->MarkDirty({from, 0, to, Bitmap.Height()});
   for (int y = 0; y < Bitmap.Height(); ++y)
     blocks::AddShades(Bitmap.ScanLine(y) + 4 * from, to - from, add.data(), sub.data());
 }

@@ -21,8 +21,10 @@ void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
   for (int i = 0; i < Count; ++i) {
     if (i > 0 && i % e == 0) v += i < n ? d : -d;
     const int row = First + Count - 1 - i;
-    if (row >= 0 && row < Bitmap.Height())
-      blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
+    if (row < 0 || row >= Bitmap.Height()) continue;
+    // Written here, not through a drawing call: marked as one would mark it.
+    Bitmap.Canvas().Handle()->MarkDirty({0, row, Bitmap.Width(), row + 1});
+    blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
   }
 }
 
