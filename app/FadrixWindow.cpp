@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <thread>
 
 #include "app/ErrorReport.h"
 #include "app/GlPresenter.h"
@@ -236,11 +237,20 @@ void TFadrixWindow::FlushUpdates() {
     // they were composed (the timer starts them early by what they cost).
     const double pixels = double(Repainted(FPendingUpdate).Area());
     const auto showCost = std::chrono::microseconds(std::int64_t(FShowCost.Predict(pixels)));
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(FPendingDue - showCost - now);
-    if (!FPendingUpdate.IsEmpty() && wait.count() >= 1 && wait < std::chrono::milliseconds(1000)) {
+    const auto release = FPendingDue - showCost;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(release - now);
+    if (!FPendingUpdate.IsEmpty() && wait > std::chrono::microseconds(0) && wait < std::chrono::seconds(1)) {
+      // The event loop's timers keep whole milliseconds: they wake this a
+      // little early, and the last stretch is slept exactly.
+      constexpr auto kSlept = std::chrono::microseconds(1500);
       FHeld = true;
-      QTimer::singleShot(int(wait.count()), Qt::PreciseTimer, this, &TFadrixWindow::FlushUpdates);
-      return;
+      if (wait > kSlept) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait - kSlept + std::chrono::microseconds(500));
+        QTimer::singleShot(int(std::max<std::int64_t>(ms.count(), 1)), Qt::PreciseTimer, this,
+                           &TFadrixWindow::FlushUpdates);
+        return;
+      }
+      std::this_thread::sleep_until(release);
     }
     r = Repainted(std::exchange(FPendingUpdate, TRegion{}));
     // The wait is not the frame's cost.

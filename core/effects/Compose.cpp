@@ -1,5 +1,7 @@
 #include "effects/Compose.h"
 
+#include <utility>
+
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
 #include "effects/PushSqueeze.h"
@@ -10,9 +12,18 @@ namespace fadrix {
 
 TFrameProc EffectFrameProc(int Style) {
   switch (Style) {
+    case 1: return &ExpandFromRightFrame;
+    case 2: return &ExpandFromLeftFrame;
+    case 3: return &SlideInFromRightFrame;
+    case 4: return &SlideInFromLeftFrame;
+    case 5: return &RevealFromLeftFrame;
+    case 6: return &RevealFromRightFrame;
     case 7: return &ExpandInFromRightFrame;
     case 8: return &ExpandInFromLeftFrame;
     case 9: return &ExpandInToMiddleFrame;
+    case 10: return &ExpandOutFromMiddleFrame;
+    case 11: return &RevealOutFromMiddleFrame;
+    case 12: return &RevealInFromSidesFrame;
     case 13: return &ExpandInFromSidesFrame;
     case 16: return &BuildUpFromRightFrame;
     case 17: return &BuildUpFromLeftFrame;
@@ -42,6 +53,16 @@ TFrameProc EffectFrameProc(int Style) {
   }
 }
 
+namespace {
+
+thread_local std::optional<TFrameChange>* GNoted = nullptr;
+
+}  // namespace
+
+void NoteFrameChange(TFrameChange Change) {
+  if (GNoted) *GNoted = std::move(Change);
+}
+
 TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
   if (Was.Shape && Now.Shape) {
     TRegion changed(*Was.Shape);
@@ -67,10 +88,19 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
     TCanvasLock oldLock(OldPic.Canvas());
     SetStretchBltMode(dc, COLORONCOLOR);
     const TPoint e = EffectExtents(W, H, Progress);
-    frame(Display, OldPic, Image, W, H, e.x, e.y, Progress);
+    std::optional<TFrameChange> noted;
+    {
+      std::optional<TFrameChange>* outer = std::exchange(GNoted, &noted);
+      struct TRestore {
+        std::optional<TFrameChange>* Outer;
+        ~TRestore() { GNoted = Outer; }
+      } restore{outer};
+      frame(Display, OldPic, Image, W, H, e.x, e.y, Progress);
+    }
     dc->MarkDirty(whole);
+    const bool after = Hooks && Hooks->DrawsAfterNewFrame();
     if (Hooks) Hooks->AfterNewFrame(Image, Display);
-    if (Change) *Change = {whole, std::nullopt};
+    if (Change) *Change = noted && !after ? std::move(*noted) : TFrameChange{whole, std::nullopt};
     return;
   }
   {

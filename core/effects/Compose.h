@@ -45,6 +45,11 @@ struct TFrameChange {
   std::optional<TRegion> Shape;
 };
 
+// From a one-pass frame while ComposeEffectFrame runs it on this thread:
+// where the frame differs from OldPic. A one-pass frame that says nothing may
+// differ anywhere.
+void NoteFrameChange(TFrameChange Change);
+
 // Where two frames of one transition (the same OldPic and Image) can differ.
 TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now);
 
