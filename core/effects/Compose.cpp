@@ -27,9 +27,18 @@ TFrameProc EffectFrameProc(int Style) {
     case 13: return &ExpandInFromSidesFrame;
     case 16: return &BuildUpFromRightFrame;
     case 17: return &BuildUpFromLeftFrame;
+    case 18: return &ExpandFromBottomFrame;
+    case 19: return &ExpandFromTopFrame;
+    case 20: return &SlideInFromBottomFrame;
+    case 21: return &SlideInFromTopFrame;
+    case 22: return &RevealFromTopFrame;
+    case 23: return &RevealFromBottomFrame;
     case 24: return &ExpandInFromBottomFrame;
     case 25: return &ExpandInFromTopFrame;
     case 26: return &ExpandInToMiddleHorizontalFrame;
+    case 27: return &ExpandOutFromMiddleHorizontalFrame;
+    case 28: return &RevealFromMiddleHorizontalFrame;
+    case 29: return &SlideInFromTopAndBottomFrame;
     case 30: return &ExpandInFromTopAndBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
