@@ -398,8 +398,10 @@ void TCustomFadrix::StartTimer() {
   }
   FTimerID = id;
   FCompletingTimer = id;
-  // The first tick starts early by what the last transition's ticks took.
-  if (FTickCount > 0) SetTimerLead(id, TickLead());
+  // The first tick starts early by what the last transition's ticks took;
+  // before any, as early as it may: a host that holds frames shows it on
+  // time all the same.
+  if (FWindow.PresentCost()) SetTimerLead(id, FTickCount > 0 ? TickLead() : std::chrono::microseconds(delay * 1000));
 }
 
 void TCustomFadrix::TimerCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
