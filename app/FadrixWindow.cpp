@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cmath>
+#include <thread>
 
 #include "app/ErrorReport.h"
 #include "app/GlPresenter.h"
@@ -33,13 +34,6 @@ class TMessageEvent : public QEvent {
 };
 
 std::atomic<bool> GOpenGLAllowed{false};
-
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
 
 }  // namespace
 
@@ -119,29 +113,36 @@ void TFadrixWindow::resizeEvent(QResizeEvent*) {
 
 void TFadrixWindow::Present(const TRect& painted, TPresentKind kind) {
   if (kind == pkFrame) {
-    const TFrameTimes times = Control().FrameTimes();
-    if (auto log = FrameLog()) log->Drawn(times, TFrameClock::now());
-    if (QThread::currentThread() != thread()) {
-      std::lock_guard lock(FMutex);
-      FPendingDue = times.Scheduled;
-    }
-    // A frame drawn on the user-interface thread reaches the screen at once,
-    // as a direct paint would: the caller may block right after (a held
-    // picture).
-    if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
-      ShowNow(painted);
-      return;
-    }
-  } else if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
+    PresentFrame(TRegion(painted));
+    return;
+  }
+  if (FInPaint && FPaintRegion.contains(ToLogical(painted))) {
     // Inside a paint the painted region is presented anyway; OpenGL only
     // uploads what it is told changed.
     if (FGl) FGl->MarkChanged(painted.Top, painted.Bottom);
     return;
   }
+  ScheduleUpdate(TRegion(painted));
+}
+
+void TFadrixWindow::PresentFrame(const TRegion& painted) {
+  const TFrameTimes times = Control().FrameTimes();
+  if (auto log = FrameLog()) log->Drawn(times, TFrameClock::now());
+  if (QThread::currentThread() != thread()) {
+    std::lock_guard lock(FMutex);
+    FPendingDue = times.Scheduled;
+  }
+  // A frame drawn on the user-interface thread reaches the screen at once,
+  // as a direct paint would: the caller may block right after (a held
+  // picture).
+  if (QThread::currentThread() == thread() && !FInPaint && isVisible() && !painted.IsEmpty()) {
+    ShowNow(painted);
+    return;
+  }
   ScheduleUpdate(painted);
 }
 
-bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest) {
+bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest, const TRegion* changed) {
   // OpenGL uploads the surface, and a stretch is drawn into it.
   if (FGl || FDestroying || !FControl || &frame != &FControl->Media() || source.Width() != dest.Width() ||
       source.Height() != dest.Height())
@@ -149,12 +150,25 @@ bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const T
   const TPoint origin{dest.Left - source.Left, dest.Top - source.Top};
   const TRect shown = IntersectRect(IntersectRect(dest, ClientRect()),
                                     OffsetRect({0, 0, frame.Width(), frame.Height()}, origin.x, origin.y));
+  // The frame before this one is on the screen or on its way there: only
+  // what changed since has to follow it.
+  const bool follows = changed && !FFrameRect.IsEmpty() && origin == FFrameOrigin && shown == FFrameRect;
   if (!FFrameRect.IsEmpty() && (origin != FFrameOrigin ||
                                 IntersectRect(FFrameRect, shown) != FFrameRect))
     SettleFrame(nullptr);
   FFrameRect = shown;
   FFrameOrigin = origin;
-  Present(shown, pkFrame);
+  if (!follows) {
+    PresentFrame(TRegion(shown));
+    return true;
+  }
+  TRegion present(*changed);
+  present.Offset(origin.x, origin.y);
+  present.IntersectRect(shown);
+  // A frame like the one before still goes through, one pixel of it, so that
+  // its time is kept as any other's.
+  if (present.IsEmpty() && !shown.IsEmpty()) present = TRegion(TRect{shown.Left, shown.Top, shown.Left + 1, shown.Top + 1});
+  PresentFrame(present);
   return true;
 }
 
@@ -200,35 +214,45 @@ HDC TFadrixWindow::BeginPaint(TPaintStruct& ps) {
 
 // Any thread: remembers what must reach the screen and posts one flush for
 // all of it; the flush asks Qt for the repaint on the user-interface thread.
-void TFadrixWindow::ScheduleUpdate(const TRect& deviceRect) {
-  if (deviceRect.IsEmpty()) return;
+void TFadrixWindow::ScheduleUpdate(const TRegion& device) {
+  if (device.IsEmpty()) return;
   bool post;
   {
     std::lock_guard lock(FMutex);
     post = FPendingUpdate.IsEmpty();
     if (post) FHandedOver = TFrameClock::now();
-    FPendingUpdate = Union(FPendingUpdate, deviceRect);
+    FPendingUpdate.Combine(device, RGN_OR);
   }
   if (post) QMetaObject::invokeMethod(this, &TFadrixWindow::FlushUpdates, Qt::QueuedConnection);
 }
 
 void TFadrixWindow::FlushUpdates() {
   const auto now = TFrameClock::now();
-  TRect r;
+  TRegion r;
   TFrameClock::time_point handedOver;
   {
     std::lock_guard lock(FMutex);
     // A frame of the timer thread that is ready before its time waits for
     // it, so that frames reach the screen at their times, not at whenever
     // they were composed (the timer starts them early by what they cost).
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-        FPendingDue - std::chrono::microseconds(FShowCostUs) - now);
-    if (!FPendingUpdate.IsEmpty() && wait.count() >= 1 && wait < std::chrono::milliseconds(1000)) {
+    const double pixels = double(Repainted(FPendingUpdate).Area());
+    const auto showCost = std::chrono::microseconds(std::int64_t(FShowCost.Predict(pixels)));
+    const auto release = FPendingDue - showCost;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(release - now);
+    if (!FPendingUpdate.IsEmpty() && wait > std::chrono::microseconds(0) && wait < std::chrono::seconds(1)) {
+      // The event loop's timers keep whole milliseconds: they wake this a
+      // little early, and the last stretch is slept exactly.
+      constexpr auto kSlept = std::chrono::microseconds(1500);
       FHeld = true;
-      QTimer::singleShot(int(wait.count()), Qt::PreciseTimer, this, &TFadrixWindow::FlushUpdates);
-      return;
+      if (wait > kSlept) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait - kSlept + std::chrono::microseconds(500));
+        QTimer::singleShot(int(std::max<std::int64_t>(ms.count(), 1)), Qt::PreciseTimer, this,
+                           &TFadrixWindow::FlushUpdates);
+        return;
+      }
+      std::this_thread::sleep_until(release);
     }
-    r = std::exchange(FPendingUpdate, TRect{});
+    r = Repainted(std::exchange(FPendingUpdate, TRegion{}));
     // The wait is not the frame's cost.
     handedOver = std::exchange(FHeld, false) ? now : FHandedOver;
   }
@@ -236,28 +260,43 @@ void TFadrixWindow::FlushUpdates() {
   const auto showing = TFrameClock::now();
   ShowNow(r);
   const auto shown = TFrameClock::now();
-  auto smooth = [](std::int64_t was, TFrameClock::duration d) {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
-    return was == 0 ? us : was + (us - was) / 8;
-  };
-  FShowCostUs = smooth(FShowCostUs, shown - showing);
-  FPresentCostUs = smooth(FPresentCostUs.load(), shown - handedOver);
+  auto us = [](TFrameClock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); };
+  FShowCost.Add(double(r.Area()), double(us(shown - showing)));
+  const std::int64_t was = FPresentCostUs.load();
+  FPresentCostUs = was == 0 ? us(shown - handedOver) : was + (us(shown - handedOver) - was) / 8;
+}
+
+// What of `device` is repainted: a region of many pieces (a dissolve's) goes
+// as its bounding box, as each piece costs the window system a request of
+// its own.
+TRegion TFadrixWindow::Repainted(const TRegion& device) {
+  constexpr std::size_t kMostPieces = 32;
+  if (device.Kind() != COMPLEXREGION || device.Rects().size() <= kMostPieces) return device;
+  return TRegion(device.Box());
+}
+
+// Device pixels to the widget's, whole pixels outward.
+QRegion TFadrixWindow::ToLogical(const TRegion& device) const {
+  QRegion logical;
+  for (const TRect& piece : device.Rects()) logical += ToLogical(piece);
+  return logical;
 }
 
 // A frame goes to the screen now rather than after one more trip through the
 // event queue; repaint only paints what is visible.
-void TFadrixWindow::ShowNow(const TRect& deviceRect) {
+void TFadrixWindow::ShowNow(const TRegion& device) {
   if (!FGl) {
     if (isVisible())
-      repaint(ToLogical(deviceRect));
+      repaint(ToLogical(device));
     else
-      update(ToLogical(deviceRect));
+      update(ToLogical(device));
     return;
   }
   // The child covers this widget, which Qt then need not paint: the control
   // paints what is invalid here.
   PaintInvalid();
-  FGl->MarkChanged(deviceRect.Top, deviceRect.Bottom);
+  const TRect box = device.Box();
+  FGl->MarkChanged(box.Top, box.Bottom);
   if (isVisible())
     FGl->Present();
   else

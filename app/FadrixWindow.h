@@ -37,6 +37,7 @@
 #include <mutex>
 
 #include "control/Fadrix.h"
+#include "app/ShowCost.h"
 #include "control/FrameLog.h"
 #include "control/SurfaceWindow.h"
 
@@ -67,7 +68,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   bool Destroying() const override { return FDestroying.load(); }
   HDC GetDC() override;
   HDC BeginPaint(TPaintStruct& ps) override;
-  bool TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest) override;
+  bool TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest, const TRegion* changed) override;
   void ReleaseFrame() override { SettleFrame(nullptr); }
   std::optional<std::chrono::microseconds> PresentCost() const override {
     return std::chrono::microseconds(FPresentCostUs.load());
@@ -97,7 +98,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
  protected:
   // Runs after the surface is unlocked: a repaint locks it again to copy it.
   void Present(const TRect& painted, TPresentKind kind) override;
-  void Invalidated(const TRect& rect) override { ScheduleUpdate(rect); }
+  void Invalidated(const TRect& rect) override { ScheduleUpdate(TRegion(rect)); }
   void HintChanged() override;
 
   bool event(QEvent* e) override;
@@ -114,9 +115,12 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
 
  private:
   void Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
-  void ScheduleUpdate(const TRect& deviceRect);
+  void PresentFrame(const TRegion& painted);
+  void ScheduleUpdate(const TRegion& device);
   void FlushUpdates();
-  void ShowNow(const TRect& deviceRect);
+  void ShowNow(const TRegion& device);
+  QRegion ToLogical(const TRegion& device) const;
+  static TRegion Repainted(const TRegion& device);
   void PaintInvalid();
   QRect ToLogical(const TRect& r) const;
   TRect ToDevice(const QRect& r) const;
@@ -137,7 +141,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   std::atomic<bool> FDestroying{false};
   // Of the last frames from the painting thread: drawn to shown, smoothed.
   std::atomic<std::int64_t> FPresentCostUs{0};
-  std::int64_t FShowCostUs = 0;  // of ShowNow alone, smoothed (user-interface thread)
+  TShowCost FShowCost;  // of ShowNow alone (user-interface thread)
   bool FInPaint = false;
   QRegion FPaintRegion;  // of the paint event being handled
   QString FHintFooter;
@@ -147,8 +151,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   TRect FFrameRect;
   TPoint FFrameOrigin;
 
-  std::mutex FMutex;     // guards the two fields below
-  TRect FPendingUpdate;  // drawn, not yet presented; a flush is posted
+  std::mutex FMutex;       // guards the fields below
+  TRegion FPendingUpdate;  // drawn, not yet presented (device pixels); a flush is posted
   TFrameClock::time_point FHandedOver;  // when the oldest frame of it was drawn
   TFrameClock::time_point FPendingDue;  // when the newest frame of it is due
   bool FHeld = false;  // the flush waits for the frame's due time (user-interface thread)

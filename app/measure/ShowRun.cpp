@@ -1,14 +1,15 @@
 // Runs the slideshow full screen for a while with a frame log, for measuring
 // how frames reach the screen.
 //
-//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH] [--software]
-//                   [--gallery] FOLDER
+//   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]
+//                   [--software | --opengl] [--gallery] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
 // (default 16), the shortest display interval, and goes full screen at once,
 // or with --window stays a window of that size. It presents through OpenGL
 // where a graphics processor draws it, as the program does, unless
-// --software; with --gallery the effect gallery is opened first and plays
+// --software; --opengl presents through OpenGL even on a software
+// rasteriser, for measuring what that costs; with --gallery the effect gallery is opened first and plays
 // beside it. At the end the figures go to standard output: the CPU time per
 // frame shown; the frames of the transitions, how many came later than
 // Delay + 5 ms after the frame before, the frames' lateness (shown - due);
@@ -44,7 +45,7 @@ double CpuSeconds() {
 
 int Usage() {
   std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]"
-                       " [--software] [--gallery] FOLDER\n");
+                       " [--software | --opengl] [--gallery] FOLDER\n");
   return 2;
 }
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
   QSize window;
-  bool software = false;
+  bool software = false, opengl = false;
   bool gallery = false;
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -129,12 +130,13 @@ int main(int argc, char** argv) {
       if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0) return Usage();
       window = QSize(wh[0].toInt(), wh[1].toInt());
     } else if (a == QLatin1String("--software")) software = true;
+    else if (a == QLatin1String("--opengl")) opengl = true;
     else if (a == QLatin1String("--gallery")) gallery = true;
     else if (folder.isEmpty() && !a.startsWith(QLatin1String("--"))) folder = a;
     else return Usage();
   }
-  if (log.isEmpty() || folder.isEmpty() || seconds <= 0) return Usage();
-  fadrix::app::TFadrixWindow::SetOpenGLAllowed(!software && fadrix::app::TGlPresenter::Accelerated());
+  if (log.isEmpty() || folder.isEmpty() || seconds <= 0 || (software && opengl)) return Usage();
+  fadrix::app::TFadrixWindow::SetOpenGLAllowed(opengl || (!software && fadrix::app::TGlPresenter::Accelerated()));
   auto frameLog = std::make_shared<fadrix::TFrameLog>(log.toStdString());
   auto form = std::make_unique<fadrix::app::TMainForm>(QStringList{folder});
   form->edtProgressStep->setValue(step);
@@ -152,10 +154,10 @@ int main(int argc, char** argv) {
   form->Fadrix().Stop();
   form->FadrixWindow().SetFrameLog(nullptr);
   frameLog.reset();  // the last owner: closes the file
-  const bool opengl = form->FadrixWindow().PresentsWithOpenGL();
+  const bool presentedWithOpenGL = form->FadrixWindow().PresentsWithOpenGL();
   form.reset();  // ends the decoding helper, whose peak then counts
   const std::vector<TFrameLine> frames = ReadFrameLog(log.toStdString());
-  std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n", opengl ? "opengl" : "software", cpu,
+  std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n", presentedWithOpenGL ? "opengl" : "software", cpu,
               frames.size(), frames.empty() ? 0.0 : cpu * 1000 / double(frames.size()));
   PrintFrameFigures(frames, delay);
   std::printf("peak resident memory: %.0f MB, decoding helper %.0f MB\n", PeakKilobytes(RUSAGE_SELF) / 1024.0,

@@ -268,7 +268,7 @@ void TCustomFadrix::Clear() {
   if (FBusy.load() || FMedia->Empty()) return;
   {
     std::lock_guard frame(FFrameLock);
-    FWindow.ReleaseFrame();
+    ReleaseFrame();
     FMedia->SetSize(0, 0);
     FDisplayRect = {};
     FPicRect = {};

@@ -57,7 +57,7 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   FPic.reset();
   FOldPic.reset();
   if (!FNative) return;
-  FWindow.ReleaseFrame();
+  ReleaseFrame();
   // A screen-size transition that shows the new picture whole ends as any
   // other: the picture at its own size, placed by painting, so that a later
   // resize places it anew. Painting it gives the same pixels.
@@ -88,7 +88,7 @@ void TCustomFadrix::Prepare() {
   const int W = graphic.Width(), H = graphic.Height();
   {
     std::lock_guard lock(FFrameLock);
-    FWindow.ReleaseFrame();
+    ReleaseFrame();
     if (FComposeAtDisplaySize && ClientWidth() > 0 && ClientHeight() > 0) {
       auto native = NativePicture(graphic);
       // The screen as it is now, or the background alone.
@@ -132,7 +132,7 @@ void TCustomFadrix::Prepare() {
 
 void TCustomFadrix::ComposeEndsAtDisplaySize() {
   std::lock_guard lock(FFrameLock);
-  FWindow.ReleaseFrame();
+  ReleaseFrame();
   const int CW = ClientWidth(), CH = ClientHeight();
   // The new picture as painting it alone would show it: one stretch for the
   // whole transition.
@@ -193,6 +193,10 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
     if (F.FHooksLive.load() && typeid(F) != typeid(TFadrix)) return true;
     return bool(F.OnBeforeNewFrame);
   }
+  bool DrawsAfterNewFrame() const override {
+    if (F.FHooksLive.load() && typeid(F) != typeid(TFadrix)) return true;
+    return bool(F.OnAfterNewFrame);
+  }
 
  private:
   void Raise(void (TCustomFadrix::*hook)(TBitmap&, TBitmap&), const TCustomDrawEvent& event,
@@ -216,7 +220,20 @@ void TCustomFadrix::ComposeFrame() {
   TFrameDispatch hooks(*this);
   const int p = FProgress.load();
   FNewPictureShown = false;
-  ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks);
+  TFrameChange change;
+  try {
+    ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks, &change);
+  } catch (...) {
+    FLastChange.reset();
+    FFrameChanged.reset();
+    throw;
+  }
+  // What changed since the last direct paint, frame by frame.
+  if (FLastChange && FFrameChanged)
+    FFrameChanged->Combine(ChangeBetween(*FLastChange, change), RGN_OR);
+  else
+    FFrameChanged.reset();
+  FLastChange = std::move(change);
   FNewPictureShown = p == 100;
   FComposeEnded = TFrameClock::now();
 }
@@ -250,11 +267,18 @@ class TWindowDC {
 
 void TCustomFadrix::DirectPaint() {
   std::lock_guard frame(FFrameLock);
-  if (!FWindow.TakeFrame(*FMedia, FPicRect, FDisplayRect)) {
+  if (!FWindow.TakeFrame(*FMedia, FPicRect, FDisplayRect, FFrameChanged ? &*FFrameChanged : nullptr)) {
     TWindowDC dc(FWindow);
     PaintMedia(dc.Handle());
   }
+  FFrameChanged = TRegion();
   FWindow.ValidateRect(&FDisplayRect);
+}
+
+void TCustomFadrix::ReleaseFrame() {
+  FWindow.ReleaseFrame();
+  FLastChange.reset();
+  FFrameChanged.reset();
 }
 
 bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
@@ -265,7 +289,12 @@ bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
         Frame.Height() != FMedia->Height())
       return false;
     // Painted at once, the new frame replaces the one taken.
-    if (!Paint) FWindow.ReleaseFrame();
+    if (Paint) {
+      FLastChange.reset();
+      FFrameChanged.reset();
+    } else {
+      ReleaseFrame();
+    }
     TCanvasLock lock(FMedia->Canvas());
     TCanvas& canvas = FMedia->Canvas();
     canvas.Brush.Color = Color();
@@ -369,7 +398,10 @@ void TCustomFadrix::StartTimer() {
   }
   FTimerID = id;
   FCompletingTimer = id;
-  FTickCount = 0;
+  // The first tick starts early by what the last transition's ticks took;
+  // before any, as early as it may: a host that holds frames shows it on
+  // time all the same.
+  if (FWindow.PresentCost()) SetTimerLead(id, FTickCount > 0 ? TickLead() : std::chrono::microseconds(delay * 1000));
 }
 
 void TCustomFadrix::TimerCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {
@@ -411,11 +443,17 @@ void TCustomFadrix::OnTimer(UINT TimerID) {
 // before its time).
 void TCustomFadrix::LeadTicks(UINT TimerID, std::chrono::microseconds cost) {
   FTickCosts[FTickCount++ % FTickCosts.size()] = cost;
+  SetTimerLead(TimerID, TickLead());
+}
+
+// What four in five of the recent ticks took at most.
+std::chrono::microseconds TCustomFadrix::TickLead() const {
   const std::size_t n = std::min(FTickCount, FTickCosts.size());
+  if (n == 0) return {};
   std::array<std::chrono::microseconds, 15> recent = FTickCosts;
-  const std::size_t most = n * 4 / 5;
+  const std::size_t most = n * 14 / 15;
   std::nth_element(recent.begin(), recent.begin() + most, recent.begin() + n);
-  SetTimerLead(TimerID, recent[most]);
+  return recent[most];
 }
 
 void TCustomFadrix::StopTimer() {

@@ -43,12 +43,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "control/FrameLog.h"
 #include "control/Window.h"
+#include "effects/Compose.h"
 #include "effects/Effect.h"
 #include "platform/Bitmap.h"
 #include "platform/Lock.h"
@@ -264,8 +266,13 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   // ends anew from the screen as it is and starts again. False otherwise.
   bool RestartAtDisplaySize();
   void DirectPaint();
+  // Under FrameLock, before Media changes other than by a frame composed
+  // into it: the host settles the frame it took, and what frames changed is
+  // known no more.
+  void ReleaseFrame();
   void OnTimer(UINT TimerID);
   void LeadTicks(UINT TimerID, std::chrono::microseconds cost);
+  std::chrono::microseconds TickLead() const;
   void HandlePaint(TMessage& Message);
   void HandleTimerErrors(LPARAM TimerID);
   void DiscardWorkingBitmaps();
@@ -314,13 +321,20 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
-  // What the last ticks cost from their start to the screen (timer thread;
-  // reset while no timer runs): the timer starts each tick that much early.
+  // What the last ticks cost from their start to the screen (timer thread,
+  // and the starting thread while no timer runs; kept from one transition to
+  // the next): the timer starts each tick that much early.
   std::array<std::chrono::microseconds, 15> FTickCosts{};
   std::size_t FTickCount = 0;
   mutable TCriticalSection FFrameLock;
   TFrameTimes FFrameTimes;  // guarded by FFrameLock
   TFrameClock::time_point FComposeBegun, FComposeEnded;  // of the last frame, guarded by FFrameLock
+  // Where the last frame composed into Media differs from the old screen;
+  // none once Media changed in any other way (guarded by FFrameLock).
+  std::optional<TFrameChange> FLastChange;
+  // Where Media differs from the frame composed before it, for the next
+  // direct paint; none: anywhere (guarded by FFrameLock).
+  std::optional<TRegion> FFrameChanged;
 
   bool FDestroying = false;
   // Set while the whole object exists; until then and from Shutdown on the

@@ -106,8 +106,11 @@ class TWindow {
   // `Source` of `Frame` (the control's Media) stretched into `Dest`. A host
   // that takes the pixels from the frame itself when it presents, under
   // FrameLock, returns true; false (the default): the control paints them
-  // through GetDC.
-  virtual bool TakeFrame(const TBitmap& /*Frame*/, const TRect& /*Source*/, const TRect& /*Dest*/) {
+  // through GetDC. `Changed` (Frame's coordinates), when given, holds every
+  // pixel where Frame differs from the frame taken before it, if that one
+  // was not released since; null: it may differ anywhere.
+  virtual bool TakeFrame(const TBitmap& /*Frame*/, const TRect& /*Source*/, const TRect& /*Dest*/,
+                         const TRegion* /*Changed*/) {
     return false;
   }
   // Under FrameLock: Media is about to change other than by a frame composed

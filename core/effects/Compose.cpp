@@ -1,23 +1,44 @@
 #include "effects/Compose.h"
 
+#include <utility>
+
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
 #include "effects/PushSqueeze.h"
+#include "effects/RegionReveal.h"
 #include "effects/VertTransfer.h"
 
 namespace fadrix {
 
 TFrameProc EffectFrameProc(int Style) {
   switch (Style) {
+    case 1: return &ExpandFromRightFrame;
+    case 2: return &ExpandFromLeftFrame;
+    case 3: return &SlideInFromRightFrame;
+    case 4: return &SlideInFromLeftFrame;
+    case 5: return &RevealFromLeftFrame;
+    case 6: return &RevealFromRightFrame;
     case 7: return &ExpandInFromRightFrame;
     case 8: return &ExpandInFromLeftFrame;
     case 9: return &ExpandInToMiddleFrame;
+    case 10: return &ExpandOutFromMiddleFrame;
+    case 11: return &RevealOutFromMiddleFrame;
+    case 12: return &RevealInFromSidesFrame;
     case 13: return &ExpandInFromSidesFrame;
     case 16: return &BuildUpFromRightFrame;
     case 17: return &BuildUpFromLeftFrame;
+    case 18: return &ExpandFromBottomFrame;
+    case 19: return &ExpandFromTopFrame;
+    case 20: return &SlideInFromBottomFrame;
+    case 21: return &SlideInFromTopFrame;
+    case 22: return &RevealFromTopFrame;
+    case 23: return &RevealFromBottomFrame;
     case 24: return &ExpandInFromBottomFrame;
     case 25: return &ExpandInFromTopFrame;
     case 26: return &ExpandInToMiddleHorizontalFrame;
+    case 27: return &ExpandOutFromMiddleHorizontalFrame;
+    case 28: return &RevealFromMiddleHorizontalFrame;
+    case 29: return &SlideInFromTopAndBottomFrame;
     case 30: return &ExpandInFromTopAndBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
@@ -41,9 +62,31 @@ TFrameProc EffectFrameProc(int Style) {
   }
 }
 
+namespace {
+
+thread_local std::optional<TFrameChange>* GNoted = nullptr;
+
+}  // namespace
+
+void NoteFrameChange(TFrameChange Change) {
+  if (GNoted) *GNoted = std::move(Change);
+}
+
+TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
+  if (Was.Shape && Now.Shape) {
+    TRegion changed(*Was.Shape);
+    changed.Combine(*Now.Shape, RGN_XOR);
+    return changed;
+  }
+  TRegion changed(Was.Shape ? Was.Shape->Box() : Was.Box);
+  changed.Combine(TRegion(Now.Shape ? Now.Shape->Box() : Now.Box), RGN_OR);
+  return changed;
+}
+
 void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style,
-                        int Progress, TFrameHooks* Hooks) {
+                        int Progress, TFrameHooks* Hooks, TFrameChange* Change) {
   const int W = Image.Width(), H = Image.Height();
+  const TRect whole{0, 0, W, H};
   TCanvasLock imageLock(Image.Canvas());
   TCanvasLock displayLock(Display.Canvas());
   HDC dc = Display.Canvas().Handle();
@@ -54,28 +97,65 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
     TCanvasLock oldLock(OldPic.Canvas());
     SetStretchBltMode(dc, COLORONCOLOR);
     const TPoint e = EffectExtents(W, H, Progress);
-    frame(Display, OldPic, Image, W, H, e.x, e.y, Progress);
-    Display.Canvas().Handle()->MarkDirty({0, 0, W, H});
+    std::optional<TFrameChange> noted;
+    {
+      std::optional<TFrameChange>* outer = std::exchange(GNoted, &noted);
+      struct TRestore {
+        std::optional<TFrameChange>* Outer;
+        ~TRestore() { GNoted = Outer; }
+      } restore{outer};
+      frame(Display, OldPic, Image, W, H, e.x, e.y, Progress);
+    }
+    dc->MarkDirty(whole);
+    const bool after = Hooks && Hooks->DrawsAfterNewFrame();
     if (Hooks) Hooks->AfterNewFrame(Image, Display);
+    if (Change) *Change = noted && !after ? std::move(*noted) : TFrameChange{whole, std::nullopt};
     return;
   }
   {
     TCanvasLock oldLock(OldPic.Canvas());
     BitBlt(dc, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
   }
-  if (Hooks) Hooks->BeforeNewFrame(Image, Display);
+  // From here on what is drawn is what differs from the old screen.
+  (void)dc->TakeDirtyRect();
+  const std::uint64_t marks = dc->Marks();
+  std::optional<TRegion> shape;
+  bool anywhere = false;
+  if (Hooks && Hooks->DrawsBeforeNewFrame()) {
+    Hooks->BeforeNewFrame(Image, Display);
+    anywhere = true;
+  }
   if (Progress >= 100) {
     BitBlt(dc, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
+    shape = TRegion(whole);
   } else if (Progress > 0) {
     if (Style == 0) {
       if (Hooks) Hooks->CustomDraw(Image, Display);
+      anywhere = true;
     } else if (effect) {
       SetStretchBltMode(dc, COLORONCOLOR);
       const TPoint e = EffectExtents(W, H, Progress);
+      TRevealWatch watch(Display);
       EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
+      shape = watch.OnlyReveal(dc->Marks() - marks);
     }
+  } else {
+    shape = TRegion();
   }
-  if (Hooks) Hooks->AfterNewFrame(Image, Display);
+  if (Hooks && Hooks->DrawsAfterNewFrame()) {
+    Hooks->AfterNewFrame(Image, Display);
+    anywhere = true;
+  }
+  const TRect drawn = dc->TakeDirtyRect();
+  // The host may present the dirty part of a surface: what was drawn stays
+  // marked.
+  dc->MarkDirty(whole);
+  if (!Change) return;
+  if (anywhere) {
+    *Change = {whole, std::nullopt};
+  } else {
+    *Change = {drawn, std::move(shape)};
+  }
 }
 
 }  // namespace fadrix

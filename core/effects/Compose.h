@@ -6,6 +6,8 @@
 // hook. At progress 0 Display keeps the old screen.
 #pragma once
 
+#include <optional>
+
 #include "effects/Effect.h"
 
 namespace fadrix {
@@ -20,6 +22,8 @@ class TFrameHooks {
   // False when BeforeNewFrame would neither draw nor look at anything: the
   // frame may then be composed in one pass without it.
   virtual bool DrawsBeforeNewFrame() const { return true; }
+  // False when AfterNewFrame draws nothing onto Screen.
+  virtual bool DrawsAfterNewFrame() const { return true; }
 
  protected:
   ~TFrameHooks() = default;
@@ -32,10 +36,28 @@ using TFrameProc = void (*)(TBitmap& Display, const TBitmap& OldPic, const TBitm
                             int Y, int Progress);
 TFrameProc EffectFrameProc(int Style);
 
+// Where a composed frame may differ from OldPic, for hosts that present only
+// what changed from one frame to the next.
+struct TFrameChange {
+  // The frame is OldPic outside Box.
+  TRect Box;
+  // When set: the frame is OldPic outside this region and Image inside it.
+  std::optional<TRegion> Shape;
+};
+
+// From a one-pass frame while ComposeEffectFrame runs it on this thread:
+// where the frame differs from OldPic. A one-pass frame that says nothing may
+// differ anywhere.
+void NoteFrameChange(TFrameChange Change);
+
+// Where two frames of one transition (the same OldPic and Image) can differ.
+TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now);
+
 // Display, OldPic and Image must all measure the same. Their surfaces are
 // locked in the order Image, Display, OldPic. Without hooks a style-0 frame
 // shows the old screen.
+// With Change, says where the frame may differ from OldPic.
 void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style,
-                        int Progress, TFrameHooks* Hooks = nullptr);
+                        int Progress, TFrameHooks* Hooks = nullptr, TFrameChange* Change = nullptr);
 
 }  // namespace fadrix

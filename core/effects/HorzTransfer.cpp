@@ -34,6 +34,8 @@ void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
     add[x - from] = s.Add;
     sub[x - from] = s.Sub;
   }
+  // Written here, not through a drawing call: marked as one would mark it.
+  Bitmap.Canvas().Handle()->MarkDirty({from, 0, to, Bitmap.Height()});
   for (int y = 0; y < Bitmap.Height(); ++y)
     blocks::AddShades(Bitmap.ScanLine(y) + 4 * from, to - from, add.data(), sub.data());
 }
@@ -126,6 +128,96 @@ void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X
 // The one-pass frames: the same blocks, row by row, with the old screen only
 // where no block of the new picture reaches.
 
+namespace {
+
+// Draws the frame and says where it differs from the old screen.
+void DrawFrame(const TRowPieces& rows, TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image) {
+  rows.Draw(Display);
+  NoteFrameChange(rows.ChangeFrom(OldPic, Image, Display.Height()));
+}
+
+}  // namespace
+
+// The new picture squeezed into, moved into or uncovered in a band; the old
+// screen in place beside it.
+void ExpandFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                          int) {
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, W - X, 0);
+  rows.Stretch(Image, 0, W, W - X, X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void ExpandFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                         int) {
+  TRowPieces rows(W);
+  rows.Stretch(Image, 0, W, 0, X);
+  rows.Copy(OldPic, X, W - X, X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void SlideInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                           int) {
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, W - X, 0);
+  rows.Copy(Image, 0, X, W - X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void SlideInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                          int) {
+  TRowPieces rows(W);
+  rows.Copy(Image, W - X, X, 0);
+  rows.Copy(OldPic, X, W - X, X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void RevealFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                         int) {
+  TRowPieces rows(W);
+  rows.Copy(Image, 0, X, 0);
+  rows.Copy(OldPic, X, W - X, X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void RevealFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                          int) {
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, W - X, 0);
+  rows.Copy(Image, W - X, X, W - X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void ExpandOutFromMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X,
+                              int, int) {
+  const int l = (W - X) / 2;
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, l, 0);
+  rows.Stretch(Image, 0, W, l, X);
+  rows.Copy(OldPic, l + X, W - l - X, l + X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void RevealOutFromMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X,
+                              int, int) {
+  const int l = (W - X) / 2;
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, l, 0);
+  rows.Copy(Image, l, X, l);
+  rows.Copy(OldPic, l + X, W - l - X, l + X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void RevealInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X,
+                            int, int) {
+  const int h = X / 2;
+  TRowPieces rows(W);
+  rows.Copy(Image, 0, h, 0);
+  rows.Copy(OldPic, h, W - 2 * h, h);
+  rows.Copy(Image, W - h, h, W - h);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
 // The expanding stretches above cover every column once X > 0; the old
 // screen shows only before that.
 void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
@@ -133,7 +225,7 @@ void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitm
   TRowPieces rows(W);
   if (X <= 0) rows.Copy(OldPic, 0, W, 0);
   rows.Stretch(Image, 0, X, 0, 2 * W - X);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
@@ -141,7 +233,7 @@ void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitma
   TRowPieces rows(W);
   if (X <= 0) rows.Copy(OldPic, 0, W, 0);
   rows.Stretch(Image, W - X, X, X - W, 2 * W - X);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 void ExpandInToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
@@ -149,7 +241,7 @@ void ExpandInToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitma
   TRowPieces rows(W);
   if (X <= 0) rows.Copy(OldPic, 0, W, 0);
   rows.Stretch(Image, (W - X) / 2, X, X - W, 3 * W - 2 * X);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 void ExpandInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
@@ -159,7 +251,7 @@ void ExpandInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitm
   rows.Stretch(Image, 0, m, 0, h);
   rows.Copy(OldPic, h, W - 2 * h, h);
   rows.Stretch(Image, m, m, W - h, h);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 // Below W = 10 the stretched strip draws nothing and the old screen stays.
@@ -170,7 +262,7 @@ void BuildUpFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitma
   rows.Copy(Image, 0, X, 0);
   if (strip <= 0) rows.Copy(OldPic, edge, W - edge, edge);
   rows.Stretch(Image, X, strip, X, W - X);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
@@ -180,7 +272,7 @@ void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap
   if (std::min(W - X, W / 10) <= 0) rows.Copy(OldPic, 0, W - edge, 0);
   rows.Stretch(Image, s, W - X - s, 0, W - X);
   rows.Copy(Image, W - X, X, W - X);
-  rows.Draw(Display);
+  DrawFrame(rows, Display, OldPic, Image);
 }
 
 }  // namespace fadrix

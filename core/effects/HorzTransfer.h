@@ -35,6 +35,24 @@ void BuildUpFromLeft(TBitmap& Display, const TBitmap& Image, int W, int H, int X
 
 // One-pass frames (see TFrameProc): the old screen where the style draws
 // nothing, the style's blocks everywhere else, each pixel written once.
+void ExpandFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress);
+void ExpandFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress);
+void SlideInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress);
+void SlideInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress);
+void RevealFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress);
+void RevealFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress);
+void ExpandOutFromMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                              int Y, int Progress);
+void RevealOutFromMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                              int Y, int Progress);
+void RevealInFromSidesFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                            int Y, int Progress);
 void ExpandInFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
                             int Progress);
 void ExpandInFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,

@@ -29,6 +29,11 @@ namespace fadrix {
 namespace {
 
 std::uint32_t* Pixels(TBitmap& b, int row) { return reinterpret_cast<std::uint32_t*>(b.ScanLine(row)); }
+
+// The walks below write pixels themselves: what they write is marked as the
+// drawing calls mark theirs, for hosts that present only what changed.
+void MarkWritten(TBitmap& b, const TRect& r) { b.Canvas().Handle()->MarkDirty(r); }
+void MarkWritten(TBitmap& b) { MarkWritten(b, {0, 0, b.Width(), b.Height()}); }
 const std::uint32_t* Pixels(const TBitmap& b, int row) {
   return reinterpret_cast<const std::uint32_t*>(b.ScanLine(row));
 }
@@ -110,6 +115,7 @@ void BlendRect(TBitmap& Dst, const TBitmap& Src, int Percent, int Left, int Top,
   TRect r = IntersectRect(Bounds(Left, Top, Cols, Rows),
                           {0, 0, std::min(Dst.Width(), Src.Width()), std::min(Dst.Height(), Src.Height())});
   if (r.IsEmpty()) return;
+  MarkWritten(Dst, r);
   if (r.Left == 0 && r.Width() == Dst.Width() && Dst.Width() == Src.Width()) {
     // Whole rows of both are one run of memory, bottom row first.
     BlendPixels(Dst.ScanLine(r.Bottom - 1), Src.ScanLine(r.Bottom - 1), std::size_t(r.Width()) * r.Height(),
@@ -331,6 +337,7 @@ void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, in
   AssertFrame(Display, Image, W, H);
   if (W <= 0 || H <= 0) return;
   TRandomStream random(Image.Handle());
+  MarkWritten(Display);
   // Pixel order is memory order: the whole picture is one run of draws.
   random.SelectDrawn(Pixels(Display, H - 1), Pixels(Image, H - 1), std::size_t(W) * H, Progress);
 }
@@ -338,8 +345,11 @@ void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, in
 void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
-  for (int y = H - 1; y >= 0; --y)
-    if (random.Next(100) < Progress) std::memcpy(Display.ScanLine(y), Image.ScanLine(y), std::size_t(W) * 4);
+  for (int y = H - 1; y >= 0; --y) {
+    if (random.Next(100) >= Progress) continue;
+    std::memcpy(Display.ScanLine(y), Image.ScanLine(y), std::size_t(W) * 4);
+    MarkWritten(Display, {0, y, W, y + 1});
+  }
 }
 
 void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
@@ -347,6 +357,7 @@ void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, in
   TRandomStream random(Image.Handle());
   std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
   random.FillMasks(mask.data(), mask.size(), Progress);
+  MarkWritten(Display);
   // Rows in memory order, bottom row first.
   for (int y = H - 1; y >= 0; --y) TakeMasked(Pixels(Display, y), Pixels(Image, y), mask.data(), mask.size());
 }
@@ -371,7 +382,9 @@ void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, 
     k[c1] = k[c2] = 256;
     k[c3] = MulDiv(256, Progress - 66, 33);
   }
-  if (W > 0 && H > 0) BlendPixels(Display.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k);
+  if (W <= 0 || H <= 0) return;
+  MarkWritten(Display);
+  BlendPixels(Display.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k);
 }
 
 }  // namespace fadrix

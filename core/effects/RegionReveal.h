@@ -2,6 +2,8 @@
 // region-shaped reveal.
 #pragma once
 
+#include <optional>
+
 #include "effects/ComplexRegion.h"
 #include "effects/Effect.h"
 
@@ -25,6 +27,32 @@ class TClipGuard {
 // clip, so the whole picture is copied: callers that must draw nothing then
 // test for it first.
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn);
+
+// While one frame is composed on this thread: what reveals onto Display
+// copied. When the frame's only drawing was one reveal, the frame is the old
+// screen outside that region and the new picture inside it.
+class TRevealWatch {
+ public:
+  explicit TRevealWatch(const TBitmap& Display);
+  ~TRevealWatch();
+  TRevealWatch(const TRevealWatch&) = delete;
+  TRevealWatch& operator=(const TRevealWatch&) = delete;
+
+  // The region of the only reveal, when that reveal drew all of the
+  // `marks` drawing calls made onto Display since the watch began.
+  std::optional<TRegion> OnlyReveal(std::uint64_t marks) const;
+
+  // From RevealThroughRegion: `Rgn` (null: all of it) limited to W x H was
+  // copied in `marks` drawing calls.
+  static void Noted(const TBitmap& Display, const TRegion* Rgn, int W, int H, std::uint64_t marks);
+
+ private:
+  const TBitmap* FDisplay;
+  TRevealWatch* FOuter;
+  int FReveals = 0;
+  std::uint64_t FMarks = 0;
+  std::optional<TRegion> FShape;
+};
 
 // The strip families' rectangle routines: they append to Rgn what reaches
 // HorzLen across and VertLen down a W x H picture in the given modes.

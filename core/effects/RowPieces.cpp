@@ -79,3 +79,37 @@ void TRowPieces::Draw(TBitmap& Display) const {
 }
 
 }  // namespace fadrix
+
+namespace fadrix {
+
+TFrameChange TRowPieces::ChangeFrom(const TBitmap& OldPic, const TBitmap& Image, int H) const {
+  enum : std::uint8_t { kUntouched, kOldInPlace, kImageInPlace, kOther };
+  std::vector<std::uint8_t> columns(std::size_t(std::max(FWidth, 0)), kUntouched);
+  for (const TPiece& p : FPieces) {
+    const bool inPlace = p.Map < 0 && p.From == p.Left;
+    const std::uint8_t kind = !inPlace ? kOther : p.Source == &OldPic ? kOldInPlace : p.Source == &Image ? kImageInPlace : kOther;
+    std::fill(columns.begin() + p.Left, columns.begin() + p.Right, kind);  // later pieces win
+  }
+  TFrameChange change;
+  int first = FWidth, last = -1;
+  bool exact = true;
+  std::vector<TRect> image;
+  for (int x = 0; x < FWidth; ++x) {
+    const std::uint8_t k = columns[std::size_t(x)];
+    // A column no piece draws keeps whatever Display held.
+    if (k == kUntouched || k == kOther) exact = false;
+    if (k == kOldInPlace) continue;
+    first = std::min(first, x);
+    last = x;
+    if (k != kImageInPlace) continue;
+    if (!image.empty() && image.back().Right == x)
+      image.back().Right = x + 1;
+    else
+      image.push_back({x, 0, x + 1, H});
+  }
+  if (last >= first && H > 0) change.Box = {first, 0, last + 1, H};
+  if (exact) change.Shape = TRegion(std::span<const TRect>(image));
+  return change;
+}
+
+}  // namespace fadrix

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "effects/Compose.h"
 #include "effects/Effect.h"
 #include "platform/RowKernels.h"
 
@@ -34,6 +35,9 @@ class TRowPieces {
 
   // Draws every row of Display, whose height the sources share.
   void Draw(TBitmap& Display) const;
+  // Where what Draw draws differs from OldPic, H rows high: exact when every
+  // column is OldPic's or Image's own, copied in place.
+  TFrameChange ChangeFrom(const TBitmap& OldPic, const TBitmap& Image, int H) const;
 
  private:
   struct TPiece {

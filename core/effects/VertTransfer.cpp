@@ -3,8 +3,12 @@
 #include "effects/VertTransfer.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "effects/BlockTransfer.h"
+#include "effects/Compose.h"
 #include "effects/ShadeKernel.h"
 
 namespace fadrix {
@@ -21,8 +25,10 @@ void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
   for (int i = 0; i < Count; ++i) {
     if (i > 0 && i % e == 0) v += i < n ? d : -d;
     const int row = First + Count - 1 - i;
-    if (row >= 0 && row < Bitmap.Height())
-      blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
+    if (row < 0 || row >= Bitmap.Height()) continue;
+    // Written here, not through a drawing call: marked as one would mark it.
+    Bitmap.Canvas().Handle()->MarkDirty({0, row, Bitmap.Width(), row + 1});
+    blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
   }
 }
 
@@ -109,6 +115,88 @@ void BuildUpFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int, i
   Copy(Display, Image, 0, H - Y, W, Y, 0, H - Y);
   const int s = std::max(H - Y - H / 10, 0);
   Stretch(Display, Image, 0, s, W, H - Y - s, 0, 0, W, H - Y);
+}
+
+// One-pass frames of the bands: the old screen's rows in place outside the
+// band, the style's own drawing inside it, and where the frame differs from
+// the old screen said: the band, exactly where the new picture lies in place.
+namespace {
+
+struct TBand {
+  int From, To;
+};
+
+void BandFrame(TBitmap& Display, const TBitmap& OldPic, int W, int H, std::initializer_list<TBand> bands,
+               bool inPlace) {
+  int row = 0;
+  std::vector<TRect> drawn;
+  for (const TBand b : bands) {
+    const int from = std::clamp(b.From, row, H), to = std::clamp(b.To, from, H);
+    blocks::OldRows(Display, OldPic, row, from);
+    if (to > from) drawn.push_back({0, from, W, to});
+    row = to;
+  }
+  blocks::OldRows(Display, OldPic, row, H);
+  TFrameChange change;
+  change.Box = drawn.empty() ? TRect{} : TRect{0, drawn.front().Top, W, drawn.back().Bottom};
+  if (inPlace) change.Shape = TRegion(std::span<const TRect>(drawn));
+  NoteFrameChange(std::move(change));
+}
+
+}  // namespace
+
+void ExpandFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress) {
+  BandFrame(Display, OldPic, W, H, {{H - Y, H}}, false);
+  ExpandFromBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                        int Progress) {
+  BandFrame(Display, OldPic, W, H, {{0, Y}}, false);
+  ExpandFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress) {
+  BandFrame(Display, OldPic, W, H, {{H - Y, H}}, false);
+  SlideInFromBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress) {
+  BandFrame(Display, OldPic, W, H, {{0, Y}}, false);
+  SlideInFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
+void RevealFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                        int Progress) {
+  BandFrame(Display, OldPic, W, H, {{0, Y}}, true);
+  RevealFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
+void RevealFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress) {
+  BandFrame(Display, OldPic, W, H, {{H - Y, H}}, true);
+  RevealFromBottom(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandOutFromMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                        int X, int Y, int Progress) {
+  BandFrame(Display, OldPic, W, H, {{(H - Y) / 2, (H - Y) / 2 + Y}}, false);
+  ExpandOutFromMiddleHorizontal(Display, Image, W, H, X, Y, Progress);
+}
+
+void RevealFromMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                     int X, int Y, int Progress) {
+  BandFrame(Display, OldPic, W, H, {{(H - Y) / 2, (H - Y) / 2 + Y}}, true);
+  RevealFromMiddleHorizontal(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromTopAndBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                  int Y, int Progress) {
+  BandFrame(Display, OldPic, W, H, {{0, Y / 2}, {H - Y / 2, H}}, true);
+  SlideInFromTopAndBottom(Display, Image, W, H, X, Y, Progress);
 }
 
 // One-pass frames: the stretches that expand in cover every row once Y > 0.

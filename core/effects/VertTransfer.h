@@ -36,6 +36,24 @@ void BuildUpFromTop(TBitmap& Display, const TBitmap& Image, int W, int H, int X,
 
 // One-pass frames (see TFrameProc): the old screen where the style draws
 // nothing, the style's blocks everywhere else, each pixel written once.
+void ExpandFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress);
+void ExpandFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                        int Progress);
+void SlideInFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress);
+void SlideInFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress);
+void RevealFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                        int Progress);
+void RevealFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress);
+void ExpandOutFromMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                                        int Progress);
+void RevealFromMiddleHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                                     int Progress);
+void SlideInFromTopAndBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                                  int Progress);
 void ExpandInFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
                              int Progress);
 void ExpandInFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,

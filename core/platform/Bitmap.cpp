@@ -122,6 +122,7 @@ TRect TDeviceContext::TakeDirtyRect() {
 
 void TDeviceContext::MarkDirty(const TRect& r) {
   if (r.IsEmpty()) return;
+  ++FMarks;
   if (FDirty.IsEmpty()) {
     FDirty = r;
     return;

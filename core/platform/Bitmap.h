@@ -92,8 +92,12 @@ class TDeviceContext {
   bool Restore(int level);
 
   // Union of device rectangles drawn since the last call; hosts present it.
+  // Whatever writes pixels other than through the drawing calls marks what
+  // it wrote here too.
   TRect TakeDirtyRect();
   void MarkDirty(const TRect& deviceRect);
+  // How many times anything was drawn: tells one drawing call from several.
+  std::uint64_t Marks() const { return FMarks; }
 
  private:
   struct TState {
@@ -107,6 +111,7 @@ class TDeviceContext {
   int FStretchMode = BLACKONWHITE;
   std::vector<TState> FSaved;
   TRect FDirty;
+  std::uint64_t FMarks = 0;
 };
 
 struct TBrush {

@@ -41,8 +41,13 @@ struct TTimer {
     auto due = TClock::now() + Period;
     std::unique_lock lock(Mutex);
     for (;;) {
-      const auto start = due - std::chrono::microseconds(LeadUs.load());
-      if (Changed.wait_until(lock, start, [this] { return Killed; })) break;
+      const std::int64_t lead = LeadUs.load();
+      const auto start = due - std::chrono::microseconds(lead);
+      // A new lead moves the start of the tick being waited for.
+      if (Changed.wait_until(lock, start, [&] { return Killed || LeadUs.load() != lead; })) {
+        if (Killed) break;
+        continue;
+      }
       Running = true;
       lock.unlock();
       GCallbackDue = due;
@@ -148,7 +153,11 @@ MMRESULT SetTimerLead(UINT id, std::chrono::microseconds lead) {
   // on time; the last eighth keeps the next tick from starting before it is
   // shown.
   const auto most = std::chrono::duration_cast<std::chrono::microseconds>(timer.Period) * 7 / 8;
-  timer.LeadUs = std::clamp(lead, std::chrono::microseconds(0), most).count();
+  {
+    std::lock_guard lock(timer.Mutex);
+    timer.LeadUs = std::clamp(lead, std::chrono::microseconds(0), most).count();
+  }
+  timer.Changed.notify_all();
   return TIMERR_NOERROR;
 }
 

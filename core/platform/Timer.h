@@ -58,7 +58,7 @@ std::optional<std::chrono::steady_clock::time_point> TimerCallbackDue();
 // due times (at most seven eighths of a period), so that what a tick
 // produces can be ready by its due time; the ticks keep their period and
 // TimerCallbackDue still gives the due time. Any thread, also from inside the
-// callback; it counts from the next tick on.
+// callback; it counts from the tick not yet started on.
 MMRESULT SetTimerLead(UINT id, std::chrono::microseconds lead);
 
 // Milliseconds on the monotonic clock, wrapping at 2^32.

@@ -236,6 +236,31 @@ TEST(QtHost, ScreenShowsTheSurfaceExactly) {
   }
 }
 
+// Frames that change in parts reach the screen in parts: after every frame,
+// forward and back as a slider moves, the store holds the whole of it.
+TEST(QtHost, FramesPresentedInPartsAddUpToTheFrame) {
+  THostInside host;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.Top));
+  TFadrix& f = host.Window->Control();
+  f.SetColor(clBlack);
+  f.SetCenter(true);
+  f.SetManual(true);
+  // Slides, blinds, shapes, a dissolve (too many pieces: its box), a stretch.
+  for (const int style : {3, 40, 58, 100, 150, 170, 7}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    f.SetStyle(style);
+    f.Picture().SetGraphic(Pattern());
+    f.Execute();
+    ASSERT_TRUE(f.Busy());
+    for (const int p : {5, 30, 31, 70, 40, 99}) {
+      f.SetProgress(std::uint8_t(p));
+      QCoreApplication::processEvents();
+      ASSERT_EQ(DiffersFromControl(f, StoreOf(host.Top), host.At, qRgb(0, 0, 0)), "") << "progress " << p;
+    }
+    f.Stop();
+  }
+}
+
 // A frame that went from Media to the screen is in the surface before
 // anything else paints there, and gone from the screen once the control
 // clears.

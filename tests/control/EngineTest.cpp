@@ -648,3 +648,70 @@ TEST_F(ControlTest, FramesAreTheSharedComposition) {
 
 }  // namespace
 }  // namespace fadrix::test
+
+namespace fadrix::test {
+namespace {
+
+// Takes every frame and keeps what it would show, copying from Media only
+// where the control says the frame changed since the one taken before.
+class TTakingWindow final : public THeadlessWindow {
+ public:
+  using THeadlessWindow::THeadlessWindow;
+  bool TakeFrame(const TBitmap& frame, const TRect&, const TRect&, const TRegion* changed) override {
+    if (Shown.Width() != frame.Width() || Shown.Height() != frame.Height()) {
+      Shown.SetSize(frame.Width(), frame.Height());
+      Held = false;
+    }
+    if (Held && changed) {
+      ++Partial;
+      changed->ForEachRect({0, 0, frame.Width(), frame.Height()}, [&](const TRect& r) {
+        BitBlt(Shown.Canvas().Handle(), r.Left, r.Top, r.Width(), r.Height(), frame.Canvas().Handle(), r.Left,
+               r.Top, SRCCOPY);
+      });
+    } else {
+      ++Whole;
+      Shown.Assign(frame);
+    }
+    Held = true;
+    if (!BitmapsEqual(Shown, frame, "taken")) ++Wrong;
+    return true;
+  }
+  void ReleaseFrame() override { Held = false; }
+
+  TBitmap Shown;
+  bool Held = false;
+  int Whole = 0, Partial = 0, Wrong = 0;
+};
+
+TEST(FrameChange, AHostThatCopiesOnlyWhatChangedShowsEveryFrame) {
+  TTakingWindow window(37, 23);
+  // The control itself: a derived one may draw in its frame hooks, and then
+  // every frame may change anywhere.
+  TFadrix control(window);
+  control.SetBounds(37, 23);
+  control.SetThreaded(false);
+  control.SetDelay(0);
+  control.SetStep(100);
+  control.Picture().Bitmap().SetSize(37, 23);
+  FillNoise(control.Picture().Bitmap(), 1);
+  control.Execute();
+  control.SetManual(true);
+  for (int style = 1; style <= EffectCount; ++style) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    FillNoise(control.Picture().Bitmap(), std::uint32_t(style + 1));
+    control.SetStyle(style);
+    control.Execute();
+    for (int p : {3, 10, 40, 41, 80, 20, 99, 100}) control.SetProgress(std::uint8_t(p));
+    // A style changed midway recomposes the frame under the same pictures.
+    control.SetProgress(60);
+    control.SetStyle(style % EffectCount + 1);
+    control.SetProgress(70);
+    control.Stop();
+    ASSERT_EQ(window.Wrong, 0);
+  }
+  // The change was used, not only whole frames.
+  EXPECT_GT(window.Partial, window.Whole);
+}
+
+}  // namespace
+}  // namespace fadrix::test

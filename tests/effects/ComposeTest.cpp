@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "effects/Compose.h"
+#include "platform/Random.h"
 #include "effects/RowBands.h"
 #include "support/TestSupport.h"
 
@@ -119,6 +120,57 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// A host presents only where a frame changed: where a frame says it may
+// differ from the old screen, and from any frame of the transition before it,
+// must hold every pixel that does. A shape is exact: the new picture inside,
+// the old screen outside.
+TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
+  const TPoint sizes[] = {{67, 43}, {40, 61}, {5, 3}};
+  // Forward, then back and forth as a slider goes.
+  const int progresses[] = {0, 1, 2, 9, 23, 37, 50, 64, 77, 91, 98, 99, 100, 50, 7, 99, 1};
+  int shaped = 0, boxed = 0;
+  for (int style = 1; style <= EffectCount; ++style) {
+    for (const TPoint size : sizes) {
+      const int W = size.x, H = size.y;
+      TBitmap old(W, H), image(W, H), frame(W, H), previous(W, H);
+      test::FillNoise(old, 7);
+      test::FillPattern(image);
+      TFrameChange was;
+      bool first = true;
+      for (const int p : progresses) {
+        SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+        TFrameChange now;
+        SetRandSeed(3);
+        ComposeEffectFrame(frame, old, image, style, p, nullptr, &now);
+        const std::vector<std::uint8_t> inShape = now.Shape ? test::RegionMask(*now.Shape, W, H)
+                                                            : std::vector<std::uint8_t>();
+        (now.Shape ? shaped : boxed) += 1;
+        const std::vector<std::uint8_t> changed =
+            first ? std::vector<std::uint8_t>() : test::RegionMask(ChangeBetween(was, now), W, H);
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) {
+            const std::uint32_t px = frame.Pixel(x, y);
+            if (now.Shape) {
+              const bool in = inShape[std::size_t(y) * W + x] != 0;
+              ASSERT_EQ(px, in ? image.Pixel(x, y) : old.Pixel(x, y)) << "shape wrong at " << x << "," << y;
+            } else if (x < now.Box.Left || x >= now.Box.Right || y < now.Box.Top || y >= now.Box.Bottom) {
+              ASSERT_EQ(px, old.Pixel(x, y)) << "changed outside the box at " << x << "," << y;
+            }
+            if (!first && px != previous.Pixel(x, y)) {
+              ASSERT_TRUE(changed[std::size_t(y) * W + x]) << "change missed at " << x << "," << y;
+            }
+          }
+        previous.Assign(frame);
+        was = std::move(now);
+        first = false;
+      }
+    }
+  }
+  // Both kinds are met: the reveals give shapes, the rest boxes.
+  EXPECT_GT(shaped, 0);
+  EXPECT_GT(boxed, 0);
 }
 
 // Shared with the helper thread or not, a one-pass frame is the same: every
