@@ -56,8 +56,8 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // eight neighbours can step over, ceil(7 |S| / 65536), from 0 to kMaxRows,
 // or -1 for a gather. Within eight columns (|C| <= 65536), Rows + 1 loads
 // and permutes, the rows then picked lane by lane, take about half the time
-// of a gather; past two rows the wider loads touch more lines than the gather
-// and lose.
+// of a gather; from three rows on they measured slower than the gather in
+// whole frames (more lines touched per step).
 //
 // Each step also asks for the lines that the same pixels of a row further on
 // will read (p and q moved by aheadP and aheadQ): a row of the turned picture
