@@ -222,6 +222,16 @@ void TCustomFadrix::ComposeFrame() {
   FNewPictureShown = false;
   TFrameChange change;
   try {
+    // Media holds the frame before: a reveal draws only where it moved on.
+    TRegion changed;
+    if (FLastChange && !hooks.DrawsBeforeNewFrame() && !hooks.DrawsAfterNewFrame() &&
+        ComposeRevealUpdate(*FMedia, *oldHold, *picHold, FStyle.load(), p, *FLastChange, change, changed)) {
+      if (FFrameChanged) FFrameChanged->Combine(changed, RGN_OR);
+      FLastChange = std::move(change);
+      FNewPictureShown = false;
+      FComposeEnded = TFrameClock::now();
+      return;
+    }
     ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks, &change);
   } catch (...) {
     FLastChange.reset();

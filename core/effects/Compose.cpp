@@ -6,6 +6,7 @@
 #include "effects/HorzTransfer.h"
 #include "effects/PushSqueeze.h"
 #include "effects/RegionReveal.h"
+#include "platform/Random.h"
 #include "effects/VertTransfer.h"
 
 namespace fadrix {
@@ -83,6 +84,54 @@ TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
   return changed;
 }
 
+bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style, int Progress,
+                         const TFrameChange& Was, TFrameChange& Now, TRegion& Changed) {
+  const int W = Image.Width(), H = Image.Height();
+  if (!Was.Shape || Progress <= 0 || Progress >= 100 || Style <= 0 || Style > EffectCount || EffectFrameProc(Style) ||
+      Display.Width() != W || Display.Height() != H || OldPic.Width() != W || OldPic.Height() != H)
+    return false;
+  TCanvasLock imageLock(Image.Canvas());
+  TCanvasLock displayLock(Display.Canvas());
+  TCanvasLock oldLock(OldPic.Canvas());
+  HDC dc = Display.Canvas().Handle();
+  std::optional<TRegion> shape;
+  {
+    // Should the style draw anything else, it runs again in full: the seed it
+    // may draw numbers from starts where it did.
+    const std::uint32_t at = RandSeed();
+    const std::uint64_t marks = dc->Marks();
+    TRevealWatch watch(Display, true);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    const TPoint e = EffectExtents(W, H, Progress);
+    EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
+    // Nothing revealed yet, nothing drawn: the old screen.
+    shape = watch.Reveals() == 0 ? TRegion() : watch.OnlyReveal(0);
+    if (!shape || dc->Marks() != marks) {
+      SetRandSeed(at);
+      return false;
+    }
+  }
+  Changed = *Was.Shape;
+  Changed.Combine(*shape, RGN_XOR);
+  TRegion uncovered(*Was.Shape);
+  uncovered.Combine(*shape, RGN_DIFF);
+  TRegion revealed(*shape);
+  revealed.Combine(*Was.Shape, RGN_DIFF);
+  {
+    TClipGuard guard(dc);
+    if (!revealed.IsEmpty()) {
+      SelectClipRgn(dc, &revealed);
+      BitBlt(dc, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
+    }
+    if (!uncovered.IsEmpty()) {
+      SelectClipRgn(dc, &uncovered);
+      BitBlt(dc, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
+    }
+  }
+  Now = {shape->Box(), std::move(shape)};
+  return true;
+}
+
 void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style,
                         int Progress, TFrameHooks* Hooks, TFrameChange* Change) {
   const int W = Image.Width(), H = Image.Height();
@@ -137,7 +186,8 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
       const TPoint e = EffectExtents(W, H, Progress);
       TRevealWatch watch(Display);
       EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
-      shape = watch.OnlyReveal(dc->Marks() - marks);
+      // Nothing drawn at all: the old screen, exactly.
+      shape = watch.Reveals() == 0 && dc->Marks() == marks ? TRegion() : watch.OnlyReveal(dc->Marks() - marks);
     }
   } else {
     shape = TRegion();

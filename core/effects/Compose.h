@@ -53,6 +53,15 @@ void NoteFrameChange(TFrameChange Change);
 // Where two frames of one transition (the same OldPic and Image) can differ.
 TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now);
 
+// The next frame onto Display, which holds the frame `Was` tells of (of the
+// same OldPic and Image, its shape known), when the style's frame is the old
+// screen with the new picture revealed through a region: only where the two
+// frames differ is drawn, and Changed says where. False when the style's
+// frame is not such a reveal; Display then holds no frame and must be
+// composed whole. No hooks take part.
+bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style, int Progress,
+                         const TFrameChange& Was, TFrameChange& Now, TRegion& Changed);
+
 // Display, OldPic and Image must all measure the same. Their surfaces are
 // locked in the order Image, Display, OldPic. Without hooks a style-0 frame
 // shows the old screen.

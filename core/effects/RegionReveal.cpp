@@ -8,7 +8,12 @@ thread_local TRevealWatch* GWatch = nullptr;
 
 }  // namespace
 
-TRevealWatch::TRevealWatch(const TBitmap& Display) : FDisplay(&Display), FOuter(GWatch) { GWatch = this; }
+TRevealWatch::TRevealWatch(const TBitmap& Display, bool Capture)
+    : FDisplay(&Display), FOuter(GWatch), FCapture(Capture) {
+  GWatch = this;
+}
+
+bool TRevealWatch::Captures(const TBitmap& Display) { return GWatch && GWatch->FCapture && GWatch->FDisplay == &Display; }
 
 TRevealWatch::~TRevealWatch() { GWatch = FOuter; }
 
@@ -35,6 +40,10 @@ void TRevealWatch::Noted(const TBitmap& Display, const TRegion* Rgn, int W, int 
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
   HDC d = Display.Canvas().Handle();
   const std::uint64_t before = d->Marks();
+  if (TRevealWatch::Captures(Display)) {
+    TRevealWatch::Noted(Display, Rgn.get(), W, H, 0);
+    return;
+  }
   {
     TClipGuard guard(d);
     SelectClipRgn(d, Rgn);

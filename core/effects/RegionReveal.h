@@ -33,7 +33,8 @@ void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, H
 // screen outside that region and the new picture inside it.
 class TRevealWatch {
  public:
-  explicit TRevealWatch(const TBitmap& Display);
+  // Capturing, the reveals onto Display only say what they would copy.
+  explicit TRevealWatch(const TBitmap& Display, bool Capture = false);
   ~TRevealWatch();
   TRevealWatch(const TRevealWatch&) = delete;
   TRevealWatch& operator=(const TRevealWatch&) = delete;
@@ -41,14 +42,18 @@ class TRevealWatch {
   // The region of the only reveal, when that reveal drew all of the
   // `marks` drawing calls made onto Display since the watch began.
   std::optional<TRegion> OnlyReveal(std::uint64_t marks) const;
+  int Reveals() const { return FReveals; }
 
   // From RevealThroughRegion: `Rgn` (null: all of it) limited to W x H was
   // copied in `marks` drawing calls.
   static void Noted(const TBitmap& Display, const TRegion* Rgn, int W, int H, std::uint64_t marks);
+  // Whether a reveal onto Display is only to be noted, not drawn.
+  static bool Captures(const TBitmap& Display);
 
  private:
   const TBitmap* FDisplay;
   TRevealWatch* FOuter;
+  bool FCapture;
   int FReveals = 0;
   std::uint64_t FMarks = 0;
   std::optional<TRegion> FShape;

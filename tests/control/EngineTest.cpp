@@ -696,12 +696,25 @@ TEST(FrameChange, AHostThatCopiesOnlyWhatChangedShowsEveryFrame) {
   FillNoise(control.Picture().Bitmap(), 1);
   control.Execute();
   control.SetManual(true);
+  TBitmap pic, oldPic, expected(37, 23);
+  control.OnStart = [&](TObject&, TBitmap& picture, TBitmap& screen) {
+    pic.Assign(picture);
+    pic.SetHandle(picture.Handle());  // some effects seed from it
+    oldPic.Assign(screen);
+  };
   for (int style = 1; style <= EffectCount; ++style) {
     SCOPED_TRACE("style " + std::to_string(style));
     FillNoise(control.Picture().Bitmap(), std::uint32_t(style + 1));
     control.SetStyle(style);
     control.Execute();
-    for (int p : {3, 10, 40, 41, 80, 20, 99, 100}) control.SetProgress(std::uint8_t(p));
+    for (int p : {3, 10, 40, 41, 80, 20, 99, 100}) {
+      // Drawn only where it changed or whole, a frame is the frame.
+      SetRandSeed(5);
+      control.SetProgress(std::uint8_t(p));
+      SetRandSeed(5);
+      ComposeEffectFrame(expected, oldPic, pic, style, p);
+      ASSERT_TRUE(BitmapsEqual(control.Media(), expected, "frame")) << "progress " << p;
+    }
     // A style changed midway recomposes the frame under the same pictures.
     control.SetProgress(60);
     control.SetStyle(style % EffectCount + 1);

@@ -130,15 +130,18 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   const TPoint sizes[] = {{67, 43}, {40, 61}, {5, 3}};
   // Forward, then back and forth as a slider goes.
   const int progresses[] = {0, 1, 2, 9, 23, 37, 50, 64, 77, 91, 98, 99, 100, 50, 7, 99, 1};
-  int shaped = 0, boxed = 0;
+  int shaped = 0, boxed = 0, updates = 0;
   for (int style = 1; style <= EffectCount; ++style) {
     for (const TPoint size : sizes) {
       const int W = size.x, H = size.y;
       TBitmap old(W, H), image(W, H), frame(W, H), previous(W, H);
       test::FillNoise(old, 7);
       test::FillPattern(image);
-      TFrameChange was;
+      TFrameChange was, wasUpdated;
       bool first = true;
+      // A second display follows the same frames drawing only what changed,
+      // where the style allows.
+      TBitmap updated(W, H);
       for (const int p : progresses) {
         SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
         TFrameChange now;
@@ -162,6 +165,25 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
               ASSERT_TRUE(changed[std::size_t(y) * W + x]) << "change missed at " << x << "," << y;
             }
           }
+        SetRandSeed(3);  // the same numbers as the frame drew
+        if (!first) {
+          TFrameChange next;
+          TRegion moved;
+          if (ComposeRevealUpdate(updated, old, image, style, p, wasUpdated, next, moved)) {
+            ++updates;
+            ASSERT_TRUE(test::BitmapsEqual(updated, frame, "updated"));
+            ASSERT_TRUE(next.Shape && now.Shape);
+            ASSERT_TRUE(*next.Shape == *now.Shape);
+            TRegion missed(ChangeBetween(was, now));
+            missed.Combine(moved, RGN_DIFF);
+            ASSERT_TRUE(missed.IsEmpty()) << "the update's change misses part of the frames' difference";
+            wasUpdated = std::move(next);
+          } else {
+            ComposeEffectFrame(updated, old, image, style, p, nullptr, &wasUpdated);
+          }
+        } else {
+          ComposeEffectFrame(updated, old, image, style, p, nullptr, &wasUpdated);
+        }
         previous.Assign(frame);
         was = std::move(now);
         first = false;
@@ -171,6 +193,7 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   // Both kinds are met: the reveals give shapes, the rest boxes.
   EXPECT_GT(shaped, 0);
   EXPECT_GT(boxed, 0);
+  EXPECT_GT(updates, 0);
 }
 
 // Shared with the helper thread or not, a one-pass frame is the same: every
