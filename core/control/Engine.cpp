@@ -408,10 +408,10 @@ void TCustomFadrix::StartTimer() {
   }
   FTimerID = id;
   FCompletingTimer = id;
-  // The first tick starts early by what the last transition's ticks took;
-  // before any, as early as it may: a host that holds frames shows it on
-  // time all the same.
-  if (FWindow.PresentCost()) SetTimerLead(id, FTickCount > 0 ? TickLead() : std::chrono::microseconds(delay * 1000));
+  // The first tick starts as early as it may: its frame is presented whole,
+  // which may cost far more than the last ticks of the transition before,
+  // and a host that holds frames shows it on time all the same.
+  if (FWindow.PresentCost()) SetTimerLead(id, std::chrono::microseconds(delay * 1000));
 }
 
 void TCustomFadrix::TimerCallback(UINT uTimerID, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR) {

@@ -321,9 +321,9 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   std::atomic<UINT> FTimerID{0};
   UINT FTimerResolution = 0;
   std::atomic<DWORD> FLastTick{0};
-  // What the last ticks cost from their start to the screen (timer thread,
-  // and the starting thread while no timer runs; kept from one transition to
-  // the next): the timer starts each tick that much early.
+  // What the last ticks cost from their start to the screen (timer thread;
+  // kept from one transition to the next): the timer starts each tick that
+  // much early.
   std::array<std::chrono::microseconds, 15> FTickCosts{};
   std::size_t FTickCount = 0;
   mutable TCriticalSection FFrameLock;
