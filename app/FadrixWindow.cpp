@@ -167,7 +167,8 @@ bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const T
   present.IntersectRect(shown);
   // A frame like the one before still goes through, one pixel of it, so that
   // its time is kept as any other's.
-  if (present.IsEmpty() && !shown.IsEmpty()) present = TRegion(TRect{shown.Left, shown.Top, shown.Left + 1, shown.Top + 1});
+  if (present.IsEmpty() && !shown.IsEmpty())
+    present = TRegion(TRect{shown.Left, shown.Top, shown.Left + 1, shown.Top + 1});
   PresentFrame(present);
   return true;
 }
@@ -245,7 +246,8 @@ void TFadrixWindow::FlushUpdates() {
       constexpr auto kSlept = std::chrono::microseconds(1500);
       FHeld = true;
       if (wait > kSlept) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(wait - kSlept + std::chrono::microseconds(500));
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(wait - kSlept + std::chrono::microseconds(500));
         QTimer::singleShot(int(std::max<std::int64_t>(ms.count(), 1)), Qt::PreciseTimer, this,
                            &TFadrixWindow::FlushUpdates);
         return;

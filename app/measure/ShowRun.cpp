@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
   const bool presentedWithOpenGL = form->FadrixWindow().PresentsWithOpenGL();
   form.reset();  // ends the decoding helper, whose peak then counts
   const std::vector<TFrameLine> frames = ReadFrameLog(log.toStdString());
-  std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n", presentedWithOpenGL ? "opengl" : "software", cpu,
+  std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n",
+              presentedWithOpenGL ? "opengl" : "software", cpu,
               frames.size(), frames.empty() ? 0.0 : cpu * 1000 / double(frames.size()));
   PrintFrameFigures(frames, delay);
   std::printf("peak resident memory: %.0f MB, decoding helper %.0f MB\n", PeakKilobytes(RUSAGE_SELF) / 1024.0,

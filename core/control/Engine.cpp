@@ -228,7 +228,6 @@ void TCustomFadrix::ComposeFrame() {
         ComposeRevealUpdate(*FMedia, *oldHold, *picHold, FStyle.load(), p, *FLastChange, change, changed)) {
       if (FFrameChanged) FFrameChanged->Combine(changed, RGN_OR);
       FLastChange = std::move(change);
-      FNewPictureShown = false;
       FComposeEnded = TFrameClock::now();
       return;
     }
@@ -453,17 +452,12 @@ void TCustomFadrix::OnTimer(UINT TimerID) {
 // before its time).
 void TCustomFadrix::LeadTicks(UINT TimerID, std::chrono::microseconds cost) {
   FTickCosts[FTickCount++ % FTickCosts.size()] = cost;
-  SetTimerLead(TimerID, TickLead());
-}
-
-// What four in five of the recent ticks took at most.
-std::chrono::microseconds TCustomFadrix::TickLead() const {
+  // What all but one in fifteen of the recent ticks took at most.
   const std::size_t n = std::min(FTickCount, FTickCosts.size());
-  if (n == 0) return {};
   std::array<std::chrono::microseconds, 15> recent = FTickCosts;
   const std::size_t most = n * 14 / 15;
   std::nth_element(recent.begin(), recent.begin() + most, recent.begin() + n);
-  return recent[most];
+  SetTimerLead(TimerID, recent[most]);
 }
 
 void TCustomFadrix::StopTimer() {

@@ -272,7 +272,6 @@ class TCustomFadrix : public TObject, protected TWindowClient {
   void ReleaseFrame();
   void OnTimer(UINT TimerID);
   void LeadTicks(UINT TimerID, std::chrono::microseconds cost);
-  std::chrono::microseconds TickLead() const;
   void HandlePaint(TMessage& Message);
   void HandleTimerErrors(LPARAM TimerID);
   void DiscardWorkingBitmaps();

@@ -13,7 +13,9 @@ TRevealWatch::TRevealWatch(const TBitmap& Display, bool Capture)
   GWatch = this;
 }
 
-bool TRevealWatch::Captures(const TBitmap& Display) { return GWatch && GWatch->FCapture && GWatch->FDisplay == &Display; }
+bool TRevealWatch::Captures(const TBitmap& Display) {
+  return GWatch && GWatch->FCapture && GWatch->FDisplay == &Display;
+}
 
 TRevealWatch::~TRevealWatch() { GWatch = FOuter; }
 

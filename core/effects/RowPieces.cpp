@@ -87,7 +87,10 @@ TFrameChange TRowPieces::ChangeFrom(const TBitmap& OldPic, const TBitmap& Image,
   std::vector<std::uint8_t> columns(std::size_t(std::max(FWidth, 0)), kUntouched);
   for (const TPiece& p : FPieces) {
     const bool inPlace = p.Map < 0 && p.From == p.Left;
-    const std::uint8_t kind = !inPlace ? kOther : p.Source == &OldPic ? kOldInPlace : p.Source == &Image ? kImageInPlace : kOther;
+    const std::uint8_t kind = !inPlace            ? kOther
+                              : p.Source == &OldPic ? kOldInPlace
+                              : p.Source == &Image  ? kImageInPlace
+                                                    : kOther;
     std::fill(columns.begin() + p.Left, columns.begin() + p.Right, kind);  // later pieces win
   }
   TFrameChange change;
