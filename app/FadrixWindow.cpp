@@ -173,6 +173,19 @@ bool TFadrixWindow::TakeFrame(const TBitmap& frame, const TRect& source, const T
   return true;
 }
 
+// The surface shows the frame just painted: held as taken, it reads the same
+// pixels from Media, and the next frame need only bring what changed.
+void TFadrixWindow::FramePainted(const TBitmap& frame, const TRect& source, const TRect& dest) {
+  if (FGl || FDestroying || !FControl || &frame != &FControl->Media() || source.Width() != dest.Width() ||
+      source.Height() != dest.Height())
+    return;
+  const TPoint origin{dest.Left - source.Left, dest.Top - source.Top};
+  SettleFrame(nullptr);
+  FFrameRect = IntersectRect(IntersectRect(dest, ClientRect()),
+                             OffsetRect({0, 0, frame.Width(), frame.Height()}, origin.x, origin.y));
+  FFrameOrigin = origin;
+}
+
 // Before something else paints into the surface (under FrameLock): the
 // frame's pixels go there first, unless they are all painted over or none is.
 void TFadrixWindow::SettleFrame(const TRegion* repainted) {

@@ -70,6 +70,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   HDC BeginPaint(TPaintStruct& ps) override;
   bool TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest, const TRegion* changed) override;
   void ReleaseFrame() override { SettleFrame(nullptr); }
+  void FramePainted(const TBitmap& frame, const TRect& source, const TRect& dest) override;
   std::optional<std::chrono::microseconds> PresentCost() const override {
     return std::chrono::microseconds(FPresentCostUs.load());
   }

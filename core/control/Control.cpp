@@ -213,6 +213,15 @@ void TCustomFadrix::HandlePaint(TMessage& Message) {
   TPaintScope paint(FWindow, reinterpret_cast<HDC>(Message.WParam));
   if (!FMedia->Empty() && Inside(paint.PaintRect(), FDisplayRect)) {
     PaintMedia(paint.DC());
+    // All of a frame of this transition shown 1:1: the host may hold it.
+    const TRegion* clip = paint.DC()->ClipRegion();
+    TRegion unpainted(FDisplayRect);
+    if (clip) unpainted.Combine(*clip, RGN_DIFF);
+    if (FLastChange && unpainted.IsEmpty() && FPicRect.Width() == FDisplayRect.Width() &&
+        FPicRect.Height() == FDisplayRect.Height()) {
+      FWindow.FramePainted(*FMedia, FPicRect, FDisplayRect);
+      FFrameChanged = TRegion();
+    }
   } else {
     TCanvas canvas(paint.DC());
     Paint(canvas);

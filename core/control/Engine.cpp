@@ -123,6 +123,8 @@ void TCustomFadrix::Prepare() {
       UpdateDisplayRect();
       FMedia->Assign(*FOldPic);
     }
+    // Media is the old screen: the frame at progress 0.
+    FLastChange = TFrameChange{{}, TRegion()};
   }
   FProgress = FReverse.load() ? 100 : 0;
   FWindow.Invalidate();
@@ -145,6 +147,7 @@ void TCustomFadrix::ComposeEndsAtDisplaySize() {
   FPicRect = {0, 0, CW, CH};
   FDisplayRect = FPicRect;
   FNewPictureShown = false;
+  FLastChange = TFrameChange{{}, TRegion()};  // Media is the old screen
 }
 
 bool TCustomFadrix::RestartAtDisplaySize() {

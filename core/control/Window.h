@@ -117,6 +117,10 @@ class TWindow {
   // into it (resized, replaced, filled anew). A host that took a frame copies
   // what it still shows of it now.
   virtual void ReleaseFrame() {}
+  // Under FrameLock, from the paint handler: `Source` of `Frame` (Media) was
+  // just painted 1:1 onto all of `Dest`. A host that takes frames may hold it
+  // as the frame taken: the next frame then brings only what changed.
+  virtual void FramePainted(const TBitmap& /*Frame*/, const TRect& /*Source*/, const TRect& /*Dest*/) {}
 
   // The record of what must be painted again. Any thread. Null: the whole
   // client area.

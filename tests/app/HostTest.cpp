@@ -245,13 +245,18 @@ TEST(QtHost, FramesPresentedInPartsAddUpToTheFrame) {
   f.SetColor(clBlack);
   f.SetCenter(true);
   f.SetManual(true);
-  // Slides, blinds, shapes, a dissolve (too many pieces: its box), a stretch.
-  for (const int style : {3, 40, 58, 100, 150, 170, 7}) {
+  // Slides, blinds, shapes, a dissolve (too many pieces: its box), a stretch;
+  // composed at the picture's size and at the screen's.
+  for (const int style : {3, 40, 58, 100, 150, 170, 7, -3, -40, -58, -100, -150, -170, -7}) {
     SCOPED_TRACE("style " + std::to_string(style));
-    f.SetStyle(style);
+    f.SetComposeAtDisplaySize(style < 0);
+    f.SetStyle(std::abs(style));
     f.Picture().SetGraphic(Pattern());
     f.Execute();
     ASSERT_TRUE(f.Busy());
+    // The old screen painted before the first frame or not: either way the
+    // first frame shows whole.
+    if (style % 2 == 0) QCoreApplication::processEvents();
     for (const int p : {5, 30, 31, 70, 40, 99}) {
       f.SetProgress(std::uint8_t(p));
       QCoreApplication::processEvents();
