@@ -181,7 +181,9 @@ TEST_F(EndToEnd, SignalDuringStartUpBoxEnds) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     return !Run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
                                             QString::number(FApp.processId())}).isEmpty();
-  }, 10000)) << "no error box came up";
+  }, 10000)) << "no error box came up; Xvfb on " << FDisplay.toStdString()
+               << (FXvfb.state() == QProcess::Running ? " still runs" : " ended: ")
+               << FXvfb.readAllStandardError().toStdString();
   FApp.terminate();
   ASSERT_TRUE(FApp.waitForFinished(5000)) << "the program did not end";
   EXPECT_EQ(FApp.exitStatus(), QProcess::NormalExit);
