@@ -249,8 +249,8 @@ void TFadrixWindow::FlushUpdates() {
     // A frame of the timer thread that is ready before its time waits for
     // it, so that frames reach the screen at their times, not at whenever
     // they were composed (the timer starts them early by what they cost).
-    const double pixels = double(Repainted(FPendingUpdate).Area());
-    const auto showCost = std::chrono::microseconds(std::int64_t(FShowCost.Predict(pixels)));
+    TRegion pending = Repainted(FPendingUpdate);
+    const auto showCost = std::chrono::microseconds(std::int64_t(FShowCost.Predict(double(pending.Area()))));
     const auto release = FPendingDue - showCost;
     const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(release - now);
     if (!FPendingUpdate.IsEmpty() && wait > std::chrono::microseconds(0) && wait < std::chrono::seconds(1)) {
@@ -267,7 +267,8 @@ void TFadrixWindow::FlushUpdates() {
       }
       std::this_thread::sleep_until(release);
     }
-    r = Repainted(std::exchange(FPendingUpdate, TRegion{}));
+    FPendingUpdate = TRegion();
+    r = std::move(pending);
     // The wait is not the frame's cost.
     handedOver = std::exchange(FHeld, false) ? now : FHandedOver;
   }

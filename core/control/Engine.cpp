@@ -122,9 +122,8 @@ void TCustomFadrix::Prepare() {
       FPicRect = {0, 0, W, H};
       UpdateDisplayRect();
       FMedia->Assign(*FOldPic);
+      FLastChange = TFrameChange{{}, TRegion()};  // Media is the old screen
     }
-    // Media is the old screen: the frame at progress 0.
-    FLastChange = TFrameChange{{}, TRegion()};
   }
   FProgress = FReverse.load() ? 100 : 0;
   FWindow.Invalidate();
@@ -224,25 +223,25 @@ void TCustomFadrix::ComposeFrame() {
   const int p = FProgress.load();
   FNewPictureShown = false;
   TFrameChange change;
+  std::optional<TRegion> changed;  // since the frame before, when that is known
   try {
     // Media holds the frame before: a reveal draws only where it moved on.
-    TRegion changed;
+    TRegion moved;
     if (FLastChange && !hooks.DrawsBeforeNewFrame() && !hooks.DrawsAfterNewFrame() &&
-        ComposeRevealUpdate(*FMedia, *oldHold, *picHold, FStyle.load(), p, *FLastChange, change, changed)) {
-      if (FFrameChanged) FFrameChanged->Combine(changed, RGN_OR);
-      FLastChange = std::move(change);
-      FComposeEnded = TFrameClock::now();
-      return;
+        ComposeRevealUpdate(*FMedia, *oldHold, *picHold, FStyle.load(), p, *FLastChange, change, moved)) {
+      changed = std::move(moved);
+    } else {
+      ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks, &change);
+      if (FLastChange) changed = ChangeBetween(*FLastChange, change);
     }
-    ComposeEffectFrame(*FMedia, *oldHold, *picHold, FStyle.load(), p, &hooks, &change);
   } catch (...) {
     FLastChange.reset();
     FFrameChanged.reset();
     throw;
   }
   // What changed since the last direct paint, frame by frame.
-  if (FLastChange && FFrameChanged)
-    FFrameChanged->Combine(ChangeBetween(*FLastChange, change), RGN_OR);
+  if (changed && FFrameChanged)
+    FFrameChanged->Combine(*changed, RGN_OR);
   else
     FFrameChanged.reset();
   FLastChange = std::move(change);
