@@ -245,7 +245,7 @@ void TFadrixWindow::FlushUpdates() {
   TRegion r;
   TFrameClock::time_point handedOver;
   {
-    std::lock_guard lock(FMutex);
+    std::unique_lock lock(FMutex);
     // A frame of the timer thread that is ready before its time waits for
     // it, so that frames reach the screen at their times, not at whenever
     // they were composed (the timer starts them early by what they cost).
@@ -265,7 +265,11 @@ void TFadrixWindow::FlushUpdates() {
                            &TFadrixWindow::FlushUpdates);
         return;
       }
+      // Not under the lock: the timer thread hands over its next frame meanwhile.
+      lock.unlock();
       std::this_thread::sleep_until(release);
+      lock.lock();
+      pending = Repainted(FPendingUpdate);
     }
     FPendingUpdate = TRegion();
     r = std::move(pending);
