@@ -75,7 +75,10 @@ void TRowPieces::Draw(TBitmap& Display) const {
       }
     }
   };
-  ForRowBands(H, std::int64_t(H) * FWidth, rows);
+  // Plain copies are bound by memory: a second thread takes a sixth off the
+  // time for a third more processor time, so they stay on this one.
+  const bool copiesOnly = std::all_of(FPieces.begin(), FPieces.end(), [](const TPiece& p) { return p.Map < 0; });
+  ForRowBands(H, copiesOnly ? 0 : std::int64_t(H) * FWidth, rows);
 }
 
 }  // namespace fadrix
