@@ -64,7 +64,13 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // crosses many rows of the picture, which no hardware prefetcher follows, and
 // a gather waiting on memory holds up the ones after it. Prefetches take any
 // address; the ones off the picture are computed as integers and are
-// harmless.
+// harmless. The loads' steps ask at their own first and last loads moved by
+// the whole rows and columns of that offset: off by at most a row or a
+// column, which neighbouring steps and rows ask for anyway, and measured
+// faster than working out each lane's place ahead. A gather's lanes spread
+// over more rows, and a whole-row offset there misses a row for up to half
+// of them: it keeps the exact places (its prefetches at every other lane
+// measured best; all eight or every fourth, slower).
 constexpr int kMaxRows = 2;
 
 // The pixels at (vp >> 16, vq >> 16): one multiply-add of the 16-bit halves
@@ -84,25 +90,20 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
   const __m256i stepP = _mm256_set1_epi32(int(8 * C)), stepQ = _mm256_set1_epi32(int(8 * S));
   const __m256i rowPitch = _mm256_set1_epi32(1 | (Wd << 16)), high = _mm256_set1_epi32(int(0xFFFF0000u));
   const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i toP = _mm256_set1_epi32(int(aheadP)), toQ = _mm256_set1_epi32(int(aheadQ));
   __m256i vp = _mm256_add_epi32(_mm256_set1_epi32(int(p)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(C))));
   __m256i vq = _mm256_add_epi32(_mm256_set1_epi32(int(q)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(S))));
   const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(image);
   const std::int64_t pixels = std::int64_t(Wd) * Ht;
-  alignas(32) std::int32_t next[8];
+  const std::int64_t aheadAt = (aheadQ >> 16) * Wd + (aheadP >> 16);
   std::int64_t k = 0;
   for (; k + 8 <= count; k += 8, p += 8 * C, q += 8 * S) {
-    const __m256i ahead = _mm256_madd_epi16(
-        _mm256_or_si256(_mm256_srli_epi32(_mm256_add_epi32(vp, toP), 16),
-                        _mm256_and_si256(_mm256_add_epi32(vq, toQ), high)),
-        rowPitch);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(next), ahead);
     __m256i px;
     if constexpr (Rows >= 0) {
-      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[0]) * 4)), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[7]) * 4)), _MM_HINT_T0);
       const std::int64_t low = std::min(q, q + 7 * S) >> 16, column = std::min(p, p + 7 * C) >> 16;
       const std::int64_t at0 = low * Wd + column;
+      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt) * 4)), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt + Rows * Wd + 7) * 4)),
+                   _MM_HINT_T0);
       // Near the top of the picture the last rows' loads would pass its end.
       if (at0 + Rows * Wd + 8 <= pixels) [[likely]] {
         const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
@@ -118,6 +119,12 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
         px = GatherAvx2(image, vp, vq, rowPitch, high);
       }
     } else {
+      const __m256i ahead = _mm256_madd_epi16(
+          _mm256_or_si256(_mm256_srli_epi32(_mm256_add_epi32(vp, _mm256_set1_epi32(int(aheadP))), 16),
+                          _mm256_and_si256(_mm256_add_epi32(vq, _mm256_set1_epi32(int(aheadQ))), high)),
+          rowPitch);
+      alignas(32) std::int32_t next[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(next), ahead);
       for (int j = 0; j < 8; j += 2)
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
       px = GatherAvx2(image, vp, vq, rowPitch, high);
