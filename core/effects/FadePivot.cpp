@@ -260,7 +260,14 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
       oldRow(r, run.Last + 1, Display.Width());
     }
   };
-  ForRowBands(rows, std::int64_t(rows) * cols, band);
+  // Shared between two threads, rows go in groups of about 2 MB of the frame:
+  // the picture's lines that the rows on either side of a cut both read are
+  // fetched by both threads. RowBands' own quarter-size chunks measured
+  // 3-7 % slower at 3840 x 2160; groups two and four times this size, no
+  // better.
+  const int group = std::max(1, int(524288 / cols));
+  ForRowBands((rows - 1) / group + 1, std::int64_t(rows) * cols,
+              [&](int from, int to) { band(from * group, std::min(rows, to * group)); });
 }
 
 }  // namespace

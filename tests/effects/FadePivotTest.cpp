@@ -8,8 +8,10 @@
 #include <numbers>
 #include <string>
 
+#include "effects/Compose.h"
 #include "effects/Effect.h"
 #include "effects/FadePivot.h"
+#include "effects/RowBands.h"
 #include "support/TestSupport.h"
 
 namespace fadrix {
@@ -231,6 +233,32 @@ TEST(Pivot, TurnsAtTheEdgesOfARowMatchTheModel) {
         EXPECT_TRUE(test::BitmapsEqual(display, expected,
                                        "pivot_rows_" + std::to_string(c.style) + "_" + std::to_string(sign * sine)));
       }
+}
+
+// Shared with the helper thread, a frame wide enough to be cut into several
+// groups of rows, the last one short, is the same as on one thread: no row
+// is left out or done twice.
+TEST(Pivot, FramesCutIntoGroupsOfRowsAreTheSameOnTwoThreads) {
+  const int W = 2100, H = 600;
+  TBitmap oldPic(W, H), image(W, H), alone(W, H), shared(W, H);
+  test::FillNoise(oldPic, 51);
+  test::FillNoise(image, 52);
+  const std::int64_t saved = BandPixels();
+  for (const PivotCase& c : kPivots)
+    for (int p : {3, 40, 80, 97}) {
+      const TPoint e = EffectExtents(W, H, p);
+      const TFrameProc frame = EffectFrameProc(c.style);
+      ASSERT_NE(frame, nullptr);
+      SetBandPixels(0);
+      test::FillNoise(alone, std::uint32_t(p));
+      frame(alone, oldPic, image, W, H, e.x, e.y, p);
+      SetBandPixels(1);
+      test::FillNoise(shared, std::uint32_t(p + 100));
+      frame(shared, oldPic, image, W, H, e.x, e.y, p);
+      SetBandPixels(saved);
+      EXPECT_TRUE(test::BitmapsEqual(shared, alone,
+                                     "pivot_shared_" + std::to_string(c.style) + "_p" + std::to_string(p)));
+    }
 }
 
 // Beyond 32768 columns the 32-bit product d * C overflows; the turn must
