@@ -64,13 +64,15 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // crosses many rows of the picture, which no hardware prefetcher follows, and
 // a gather waiting on memory holds up the ones after it. Prefetches take any
 // address; the ones off the picture are computed as integers and are
-// harmless. The loads' steps ask at their own first and last loads moved by
-// the whole rows and columns of that offset: off by at most a row or a
-// column, which neighbouring steps and rows ask for anyway, and measured
-// faster than working out each lane's place ahead. A gather's lanes spread
+// harmless. The loads' steps ask, every other step (a line's width), at
+// their own first load and at the last row sixteen pixels on, moved by the
+// whole rows and columns of that offset: off by at most a row or a column,
+// which neighbouring steps and rows ask for anyway. That measured faster
+// than working out each lane's place ahead at every step; one prefetch
+// every other step, or two every fourth, slower. A gather's lanes spread
 // over more rows, and a whole-row offset there misses a row for up to half
-// of them: it keeps the exact places (its prefetches at every other lane
-// measured best; all eight or every fourth, slower).
+// of them: it keeps the exact places (at every other lane measured best;
+// all eight or every fourth, slower).
 constexpr int kMaxRows = 2;
 
 // The pixels at (vp >> 16, vq >> 16): one multiply-add of the 16-bit halves
@@ -101,9 +103,11 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
     if constexpr (Rows >= 0) {
       const std::int64_t low = std::min(q, q + 7 * S) >> 16, column = std::min(p, p + 7 * C) >> 16;
       const std::int64_t at0 = low * Wd + column;
-      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt) * 4)), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt + Rows * Wd + 7) * 4)),
-                   _MM_HINT_T0);
+      if ((k & 8) == 0) {
+        _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt) * 4)), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt + Rows * Wd + 15) * 4)),
+                     _MM_HINT_T0);
+      }
       // Near the top of the picture the last rows' loads would pass its end.
       if (at0 + Rows * Wd + 8 <= pixels) [[likely]] {
         const __m256i index = _mm256_sub_epi32(_mm256_srli_epi32(vp, 16), _mm256_set1_epi32(int(column)));
