@@ -64,15 +64,17 @@ void KeepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
 // crosses many rows of the picture, which no hardware prefetcher follows, and
 // a gather waiting on memory holds up the ones after it. Prefetches take any
 // address; the ones off the picture are computed as integers and are
-// harmless. The loads' steps ask, every other step (a line's width), at
-// their own first load and at the last row sixteen pixels on, moved by the
-// whole rows and columns of that offset: off by at most a row or a column,
-// which neighbouring steps and rows ask for anyway. That measured faster
-// than working out each lane's place ahead at every step; one prefetch
-// every other step, or two every fourth, slower. A gather's lanes spread
-// over more rows, and a whole-row offset there misses a row for up to half
-// of them: it keeps the exact places (at every other lane measured best;
-// all eight or every fourth, slower).
+// harmless. The loads' steps ask, every Every-th step, at their own first
+// load and at the last row 8 * Every - 1 pixels on, moved by the whole rows
+// and columns of that offset: off by at most a row or a column, which
+// neighbouring steps and rows ask for anyway, and faster than working out
+// each lane's place ahead. Every other step (a line's width) measured
+// 3-5 % faster where the row goes down the picture (S < 0) at 1920 x 1080
+// to 3840 x 2160; where it goes up, every step (every other: up to 9 %
+// slower from 2560 x 1440 on). A gather's lanes spread over more rows, and
+// a whole-row offset there misses a row for up to half of them: it keeps
+// the exact places, at every other lane (fewer measured faster at
+// 1920 x 1080 and up to 11 % slower at 3840 x 2160; all eight, slower).
 constexpr int kMaxRows = 2;
 
 // The pixels at (vp >> 16, vq >> 16): one multiply-add of the 16-bit halves
@@ -84,7 +86,7 @@ __attribute__((target("avx2"))) inline __m256i GatherAvx2(const std::uint32_t* i
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
 }
 
-template <int Rows>
+template <int Rows, int Every>
 __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, const std::uint32_t* image, int Wd,
                                                           int Ht, std::int64_t p, std::int64_t q, std::int64_t C,
                                                           std::int64_t S, std::int64_t count, std::int64_t aheadP,
@@ -103,10 +105,11 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
     if constexpr (Rows >= 0) {
       const std::int64_t low = std::min(q, q + 7 * S) >> 16, column = std::min(p, p + 7 * C) >> 16;
       const std::int64_t at0 = low * Wd + column;
-      if ((k & 8) == 0) {
+      if ((k / 8) % Every == 0) {
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt) * 4)), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt + Rows * Wd + 15) * 4)),
-                     _MM_HINT_T0);
+        _mm_prefetch(
+            reinterpret_cast<const char*>(base + std::uintptr_t((at0 + aheadAt + Rows * Wd + 8 * Every - 1) * 4)),
+            _MM_HINT_T0);
       }
       // Near the top of the picture the last rows' loads would pass its end.
       if (at0 + Rows * Wd + 8 <= pixels) [[likely]] {
@@ -129,7 +132,7 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
           rowPitch);
       alignas(32) std::int32_t next[8];
       _mm256_store_si256(reinterpret_cast<__m256i*>(next), ahead);
-      for (int j = 0; j < 8; j += 2)
+      for (int j = 0; j < 8; j += Every)
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
       px = GatherAvx2(image, vp, vq, rowPitch, high);
     }
@@ -152,10 +155,16 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
   if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
     static_assert(kMaxRows == 2);
     switch ((7 * std::abs(S) + 65535) >> 16) {
-      case 0: k = CopyRunAvx2<0>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
-      case 1: k = CopyRunAvx2<1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
-      case 2: k = CopyRunAvx2<2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
-      default: k = CopyRunAvx2<-1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+      case 0: k = CopyRunAvx2<0, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
+      case 1:
+        k = S < 0 ? CopyRunAvx2<1, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
+                  : CopyRunAvx2<1, 1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+        break;
+      case 2:
+        k = S < 0 ? CopyRunAvx2<2, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
+                  : CopyRunAvx2<2, 1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+        break;
+      default: k = CopyRunAvx2<-1, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
     }
     p += k * C;
     q += k * S;
