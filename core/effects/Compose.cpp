@@ -6,6 +6,7 @@
 
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
+#include "effects/PixelEffects.h"
 #include "effects/PushSqueeze.h"
 #include "effects/RegionReveal.h"
 #include "platform/Random.h"
@@ -57,6 +58,10 @@ TFrameProc EffectFrameProc(int Style) {
     case 134: return &PushUpFrame;
     case 135: return &PushAndSqueezeDownFrame;
     case 136: return &PushAndSqueezeUpFrame;
+    case 169: return &DissolveFrame;
+    case 170: return &RandomBarsHorizontalFrame;
+    case 171: return &RandomBarsVerticalFrame;
+    case 172: return &ChannelMixFrame;
     case 173: return &SlideOutFromRightFrame;
     case 174: return &SlideOutFromLeftFrame;
     case 175: return &SlideOutFromBottomFrame;
