@@ -46,6 +46,7 @@ TFrameProc EffectFrameProc(int Style) {
     case 30: return &ExpandInFromTopAndBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
+    case 119: return &FadeFrame;
     case 120: return &PivotFromTopLeftFrame;
     case 121: return &PivotFromBottomLeftFrame;
     case 122: return &PivotFromTopRightFrame;

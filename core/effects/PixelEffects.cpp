@@ -456,6 +456,17 @@ void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, 
   ChannelMixFrom(Display, Display, Image, W, H, Progress);
 }
 
+void FadeFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  if (W <= 0 || H <= 0) return;
+  const int k = MulDiv(256, Progress, 100);
+  MarkWritten(Display);
+  const bool stream = StreamsFrame(Display);
+  BlendFrom(Display.ScanLine(H - 1), OldPic.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, {k, k, k},
+            stream);
+  if (stream) EndStreamedRows();
+}
+
 void DissolveFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int,
                    int Progress) {
   DissolveFrom(Display, OldPic, Image, W, H, Progress);
