@@ -6,6 +6,7 @@
 
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
+#include "effects/PixelEffects.h"
 #include "effects/PushSqueeze.h"
 #include "effects/RegionReveal.h"
 #include "platform/Random.h"
@@ -45,6 +46,7 @@ TFrameProc EffectFrameProc(int Style) {
     case 30: return &ExpandInFromTopAndBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
+    case 119: return &FadeFrame;
     case 120: return &PivotFromTopLeftFrame;
     case 121: return &PivotFromBottomLeftFrame;
     case 122: return &PivotFromTopRightFrame;
@@ -57,6 +59,10 @@ TFrameProc EffectFrameProc(int Style) {
     case 134: return &PushUpFrame;
     case 135: return &PushAndSqueezeDownFrame;
     case 136: return &PushAndSqueezeUpFrame;
+    case 169: return &DissolveFrame;
+    case 170: return &RandomBarsHorizontalFrame;
+    case 171: return &RandomBarsVerticalFrame;
+    case 172: return &ChannelMixFrame;
     case 173: return &SlideOutFromRightFrame;
     case 174: return &SlideOutFromLeftFrame;
     case 175: return &SlideOutFromBottomFrame;

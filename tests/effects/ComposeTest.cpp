@@ -120,6 +120,22 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
     }
   }
   EXPECT_GT(checked, 0);
+  // Surfaces big enough to be written past the cache.
+  constexpr int W = 2304, H = 2048;
+  TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
+  test::FillNoise(old, 3);
+  test::FillPattern(image);
+  for (const int style : {3, 119, 169, 170, 171, 172}) {
+    for (const int p : {9, 61}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+      const TPoint e = EffectExtents(W, H, p);
+      BitBlt(expected.Canvas().Handle(), 0, 0, W, H, old.Canvas().Handle(), 0, 0, SRCCOPY);
+      EffectTable[style].Proc(expected, image, W, H, e.x, e.y, p);
+      test::FillNoise(display, std::uint32_t(p + 100));
+      EffectFrameProc(style)(display, old, image, W, H, e.x, e.y, p);
+      ASSERT_TRUE(test::BitmapsEqual(display, expected, "one-pass"));
+    }
+  }
 }
 
 // A frame composed in one pass from a style's reveal is the old screen with
