@@ -16,6 +16,7 @@
 #include "effects/PixelEffects.h"
 #include "effects/RowBands.h"
 #include "platform/Cpu.h"
+#include "platform/StreamRows.h"
 
 namespace fadrix {
 
@@ -86,7 +87,7 @@ __attribute__((target("avx2"))) inline __m256i GatherAvx2(const std::uint32_t* i
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(image), at, 4);
 }
 
-template <int Rows, int Every>
+template <int Rows, int Every, bool Stream>
 __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, const std::uint32_t* image, int Wd,
                                                           int Ht, std::int64_t p, std::int64_t q, std::int64_t C,
                                                           std::int64_t S, std::int64_t count, std::int64_t aheadP,
@@ -136,11 +137,33 @@ __attribute__((target("avx2"))) std::int64_t CopyRunAvx2(std::uint32_t* out, con
         _mm_prefetch(reinterpret_cast<const char*>(base + std::uintptr_t(std::intptr_t(next[j]) * 4)), _MM_HINT_T0);
       px = GatherAvx2(image, vp, vq, rowPitch, high);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
+    if constexpr (Stream)
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + k), px);
+    else
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
     vp = _mm256_add_epi32(vp, stepP);
     vq = _mm256_add_epi32(vq, stepQ);
   }
   return k;
+}
+
+// The steps of CopyRunAvx2 for the turn; with Stream, out is 32-byte aligned
+// and the stores go past the cache.
+template <bool Stream>
+std::int64_t CopyRunSteps(std::uint32_t* out, const std::uint32_t* image, int Wd, int Ht, std::int64_t p,
+                          std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count, std::int64_t aheadP,
+                          std::int64_t aheadQ) {
+  static_assert(kMaxRows == 2);
+  switch ((7 * std::abs(S) + 65535) >> 16) {
+    case 0: return CopyRunAvx2<0, 2, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+    case 1:
+      return S < 0 ? CopyRunAvx2<1, 2, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
+                   : CopyRunAvx2<1, 1, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+    case 2:
+      return S < 0 ? CopyRunAvx2<2, 2, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
+                   : CopyRunAvx2<2, 1, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+    default: return CopyRunAvx2<-1, 2, Stream>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
+  }
 }
 #endif
 
@@ -153,19 +176,7 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
   std::int64_t k = 0;
 #if defined(__x86_64__) || defined(__i386__)
   if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
-    static_assert(kMaxRows == 2);
-    switch ((7 * std::abs(S) + 65535) >> 16) {
-      case 0: k = CopyRunAvx2<0, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
-      case 1:
-        k = S < 0 ? CopyRunAvx2<1, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
-                  : CopyRunAvx2<1, 1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
-        break;
-      case 2:
-        k = S < 0 ? CopyRunAvx2<2, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ)
-                  : CopyRunAvx2<2, 1>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
-        break;
-      default: k = CopyRunAvx2<-1, 2>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ); break;
-    }
+    k = CopyRunSteps<false>(out, image, Wd, Ht, p, q, C, S, count, aheadP, aheadQ);
     p += k * C;
     q += k * S;
   }
@@ -200,6 +211,25 @@ void CopyRun(std::uint32_t* out, const std::uint32_t* image, int Wd, [[maybe_unu
   }
 }
 
+// CopyRun with the run's whole cache lines written past the cache, the
+// partial ones at its ends through it (see StreamRow).
+void CopyRunStreamed(std::uint32_t* out, const std::uint32_t* image, int Wd, int Ht, std::int64_t p,
+                     std::int64_t q, std::int64_t C, std::int64_t S, std::int64_t count, std::int64_t aheadP,
+                     std::int64_t aheadQ) {
+  std::int64_t k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (Wd < 32768 && Ht < 32768 && CpuHasAvx2()) {
+    const std::int64_t head =
+        std::min<std::int64_t>(count, std::int64_t((64 - (reinterpret_cast<std::uintptr_t>(out) & 63)) & 63) / 4);
+    const std::int64_t body = (count - head) & ~std::int64_t(15);
+    CopyRun(out, image, Wd, Ht, p, q, C, S, head, aheadP, aheadQ);
+    CopyRunSteps<true>(out + head, image, Wd, Ht, p + head * C, q + head * S, C, S, body, aheadP, aheadQ);
+    k = head + body;
+  }
+#endif
+  CopyRun(out + k, image, Wd, Ht, p + k * C, q + k * S, C, S, count - k, aheadP, aheadQ);
+}
+
 }  // namespace
 
 namespace {
@@ -210,15 +240,22 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
   const TPivotTurn t = PivotTurn(Angle);
   const int Wd = Image.Width(), Ht = Image.Height();
   const int cols = std::min(Wd, Display.Width()), rows = std::min(Ht, Display.Height());
+  // A whole frame too big for the cache goes past it (see StreamRows.h).
+  const bool stream = Old && StreamsRows(std::size_t(Display.Height()) * std::size_t(Display.Stride()));
   auto oldRow = [&](int r, std::int64_t from, std::int64_t to) {
-    if (Old && to > from)
-      std::memcpy(reinterpret_cast<std::uint32_t*>(Display.ScanLine(r)) + from,
-                  reinterpret_cast<const std::uint32_t*>(Old->ScanLine(r)) + from, std::size_t(to - from) * 4);
+    if (!Old || to <= from) return;
+    auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r)) + from;
+    const auto* in = reinterpret_cast<const std::uint32_t*>(Old->ScanLine(r)) + from;
+    if (stream)
+      StreamRow(out, in, std::size_t(to - from));
+    else
+      std::memcpy(out, in, std::size_t(to - from) * 4);
   };
   if (Old) {
     for (int r = rows; r < Display.Height(); ++r) oldRow(r, 0, Display.Width());
     if (cols <= 0)
       for (int r = 0; r < rows; ++r) oldRow(r, 0, Display.Width());
+    if (stream) EndStreamedRows();
   }
   if (cols <= 0 || rows <= 0) return;
   // Image pixel (su, sv) lies sv rows above the start of the block, which is
@@ -268,8 +305,12 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
       }
       oldRow(r, 0, run.First);
       auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r));
-      CopyRun(out + run.First, image, Wd, Ht, run.P + run.First * C, run.Q + run.First * S, C, S,
-              run.Last - run.First + 1, aheadP, aheadQ);
+      if (stream)
+        CopyRunStreamed(out + run.First, image, Wd, Ht, run.P + run.First * C, run.Q + run.First * S, C, S,
+                        run.Last - run.First + 1, aheadP, aheadQ);
+      else
+        CopyRun(out + run.First, image, Wd, Ht, run.P + run.First * C, run.Q + run.First * S, C, S,
+                run.Last - run.First + 1, aheadP, aheadQ);
       oldRow(r, run.Last + 1, Display.Width());
     }
   };
@@ -280,7 +321,10 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
   // better.
   const int group = std::max(1, int(524288 / cols));
   ForRowBands((rows - 1) / group + 1, std::int64_t(rows) * cols,
-              [&](int from, int to) { band(from * group, std::min(rows, to * group)); });
+              [&](int from, int to) {
+                band(from * group, std::min(rows, to * group));
+                if (stream) EndStreamedRows();
+              });
 }
 
 }  // namespace

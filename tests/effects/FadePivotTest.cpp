@@ -235,30 +235,32 @@ TEST(Pivot, TurnsAtTheEdgesOfARowMatchTheModel) {
       }
 }
 
-// Shared with the helper thread, a frame wide enough to be cut into several
-// groups of rows, the last one short, is the same as on one thread: no row
-// is left out or done twice.
-TEST(Pivot, FramesCutIntoGroupsOfRowsAreTheSameOnTwoThreads) {
-  const int W = 2100, H = 600;
-  TBitmap oldPic(W, H), image(W, H), alone(W, H), shared(W, H);
-  test::FillNoise(oldPic, 51);
-  test::FillNoise(image, 52);
+// Frames wide enough to be shared with the helper thread in several groups
+// of rows, the last one short, on one thread or two; the bigger one is
+// written past the cache, its rows not starting on a cache line. Each is the
+// turned picture over the old screen: no row left out or done twice.
+TEST(Pivot, LargeFramesOnOneThreadOrTwoMatchTheTurnOverTheOldScreen) {
   const std::int64_t saved = BandPixels();
-  for (const PivotCase& c : kPivots)
-    for (int p : {3, 40, 80, 97}) {
-      const TPoint e = EffectExtents(W, H, p);
-      const TFrameProc frame = EffectFrameProc(c.style);
-      ASSERT_NE(frame, nullptr);
-      SetBandPixels(0);
-      test::FillNoise(alone, std::uint32_t(p));
-      frame(alone, oldPic, image, W, H, e.x, e.y, p);
-      SetBandPixels(1);
-      test::FillNoise(shared, std::uint32_t(p + 100));
-      frame(shared, oldPic, image, W, H, e.x, e.y, p);
-      SetBandPixels(saved);
-      EXPECT_TRUE(test::BitmapsEqual(shared, alone,
-                                     "pivot_shared_" + std::to_string(c.style) + "_p" + std::to_string(p)));
-    }
+  for (const TPoint size : {TPoint{2100, 600}, TPoint{2101, 2000}}) {
+    const int W = size.x, H = size.y;
+    TBitmap oldPic(W, H), image(W, H), expected(W, H), display(W, H);
+    test::FillNoise(oldPic, 61);
+    test::FillNoise(image, 62);
+    for (const PivotCase& c : kPivots)
+      for (int p : {5, 50, 85, 95}) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " at " << W << "x" << H << ", progress " << p);
+        const TPoint e = EffectExtents(W, H, p);
+        expected.Assign(oldPic);
+        EffectTable[c.style].Proc(expected, image, W, H, e.x, e.y, p);
+        for (const std::int64_t band : {std::int64_t(0), std::int64_t(1)}) {
+          SetBandPixels(band);
+          test::FillNoise(display, std::uint32_t(p + band));
+          EffectFrameProc(c.style)(display, oldPic, image, W, H, e.x, e.y, p);
+          SetBandPixels(saved);
+          EXPECT_TRUE(test::BitmapsEqual(display, expected, "pivot_large"));
+        }
+      }
+  }
 }
 
 // Beyond 32768 columns the 32-bit product d * C overflows; the turn must
