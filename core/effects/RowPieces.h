@@ -7,9 +7,11 @@
 //                     ^ Left            ^ Left         ^ Left     Right ^
 //
 // Pieces lie inside the frame and within their source; later pieces win
-// where two overlap. Shades then brighten or darken columns of the row. Drawing walks each row once, left to right, rows from
+// where two overlap, and shades then brighten or darken columns of the row.
+// Drawing walks each row once, in the order the pieces were given, rows from
 // the bottom one up through memory, so each pixel is written once when the
-// pieces do not overlap.
+// pieces do not overlap; pieces given left to right write each row in
+// order, which is faster.
 #pragma once
 
 #include <cstdint>
