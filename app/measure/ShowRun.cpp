@@ -11,7 +11,7 @@
 // --software; --opengl presents through OpenGL even on a software
 // rasteriser, for measuring what that costs; with --gallery the effect gallery is opened first and plays
 // beside it. At the end the figures go to standard output: the CPU time per
-// frame shown; the frames of the transitions, how many came later than
+// frame shown, over the whole run and after its first seconds (at most 3); the frames of the transitions, how many came later than
 // Delay + 5 ms after the frame before, the frames' lateness (shown - due);
 // the peak resident memory of the program and of its decoding helper.
 #include <sys/resource.h>
@@ -148,9 +148,15 @@ int main(int argc, char** argv) {
   if (gallery) form->btnStyleGallery->click();
   if (!window.isValid()) form->ShowFullScreen(true);
   const double cpu0 = CpuSeconds();
+  // The first seconds also pay for starting: the first pictures, fresh
+  // memory. What a frame costs once running is counted from then on.
+  const int settleMs = std::min(seconds * 1000 / 4, 3000);
+  double cpuSettled = cpu0;
+  QTimer::singleShot(settleMs, &app, [&] { cpuSettled = CpuSeconds(); });
   QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
   app.exec();
-  const double cpu = CpuSeconds() - cpu0;
+  const double cpuEnd = CpuSeconds();
+  const double cpu = cpuEnd - cpu0;
   form->Fadrix().Stop();
   form->FadrixWindow().SetFrameLog(nullptr);
   frameLog.reset();  // the last owner: closes the file
@@ -160,6 +166,12 @@ int main(int argc, char** argv) {
   std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n",
               presentedWithOpenGL ? "opengl" : "software", cpu,
               frames.size(), frames.empty() ? 0.0 : cpu * 1000 / double(frames.size()));
+  // Lines are logged from the log's opening, just before the timers above.
+  const auto settledFrames =
+      std::count_if(frames.begin(), frames.end(), [&](const TFrameLine& f) { return f.Shown >= settleMs; });
+  if (settledFrames > 0)
+    std::printf("after the first %.1f s: cpu %.3f s, %ld frames shown, %.3f ms cpu per frame\n", settleMs / 1000.0,
+                cpuEnd - cpuSettled, long(settledFrames), (cpuEnd - cpuSettled) * 1000 / double(settledFrames));
   PrintFrameFigures(frames, delay);
   std::printf("peak resident memory: %.0f MB, decoding helper %.0f MB\n", PeakKilobytes(RUSAGE_SELF) / 1024.0,
               PeakKilobytes(RUSAGE_CHILDREN) / 1024.0);

@@ -8,6 +8,7 @@
 #include "effects/RowBands.h"
 #include "effects/ShadeKernel.h"
 #include "platform/RowKernels.h"
+#include "platform/StreamRows.h"
 
 namespace fadrix {
 
@@ -88,6 +89,7 @@ void TRowPieces::Draw(TBitmap& Display) const {
   if ((FPieces.empty() && FShades.empty()) || H <= 0) return;
   const TGatherRow gather = GatherRowKernel();
   const TShrinkRow shrink = ShrinkRowAvx512();
+  const bool stream = StreamsRows(std::size_t(H) * std::size_t(Display.Stride()));
   // Chunk i holds rows from the bottom one up: each thread then walks up
   // through memory.
   auto rows = [&](int from, int to) {
@@ -97,7 +99,9 @@ void TRowPieces::Draw(TBitmap& Display) const {
       for (const TPiece& p : FPieces) {
         assert(p.Source->Height() == H);
         const auto* in = reinterpret_cast<const std::uint32_t*>(p.Source->ScanLine(y));
-        if (p.Map < 0)
+        if (p.Map < 0 && stream)
+          StreamRow(out + p.Left, in + p.From, std::size_t(p.Right - p.Left));
+        else if (p.Map < 0)
           std::memcpy(out + p.Left, in + p.From, std::size_t(p.Right - p.Left) * 4);
         else if (p.Windows >= 0)
           shrink(out + p.Left, in, FWindows.data() + p.Windows, p.WindowCount, p.Right - p.Left, p.Source->Width());
@@ -115,6 +119,7 @@ void TRowPieces::Draw(TBitmap& Display) const {
         blocks::AddShades(bytes + 4 * std::size_t(s.Left), s.Right - s.Left, FShadeAdd.data() + s.At,
                           FShadeSub.data() + s.At);
     }
+    if (stream) EndStreamedRows();
   };
   // Plain copies are bound by memory: a second thread takes a sixth off the
   // time for a third more processor time, so they stay on this one.

@@ -1,0 +1,62 @@
+#include "platform/StreamRows.h"
+
+#include <cstring>
+
+#include "platform/Cpu.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace fadrix {
+
+namespace {
+
+// Twice the last level cache of a desktop processor: below it a frame may
+// still be in the cache when it is read again.
+constexpr std::size_t kStreamedBytes = std::size_t(16) << 20;
+
+#if defined(__x86_64__)
+// The stores are aligned to 32 bytes, so the ends go one by one.
+__attribute__((target("avx2"))) void StreamRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
+  std::size_t k = 0;
+  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 31) != 0; ++k) out[k] = in[k];
+  for (; k + 16 <= n; k += 16) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k + 8));
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + k), a);
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(out + k + 8), b);
+  }
+  for (; k < n; ++k) out[k] = in[k];
+}
+#endif
+
+}  // namespace
+
+bool StreamsRows(std::size_t bytes) {
+#if defined(__x86_64__)
+  return bytes >= kStreamedBytes && CpuHasAvx2();
+#else
+  (void)bytes;
+  return false;
+#endif
+}
+
+void StreamRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
+#if defined(__x86_64__)
+  // Short pieces are not worth the ends done one by one.
+  if (n >= 64 && CpuHasAvx2()) {
+    StreamRowAvx2(out, in, n);
+    return;
+  }
+#endif
+  std::memcpy(out, in, n * 4);
+}
+
+void EndStreamedRows() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
+}
+
+}  // namespace fadrix

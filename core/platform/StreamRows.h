@@ -1,0 +1,21 @@
+// Row copies into frames too big for the processor's cache. Such a frame's
+// next reader (the copy to the screen, the frame after) finds it in memory
+// anyway; stores that go past the cache spare reading each line before it is
+// written over, a third of the memory traffic of a copy.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace fadrix {
+
+// Whether rows written into a surface of `bytes` go past the cache.
+bool StreamsRows(std::size_t bytes);
+// out[0 .. n - 1] = in[0 .. n - 1], past the cache where the processor can;
+// out and in do not overlap. Another thread reads the rows only after this
+// one called EndStreamedRows.
+void StreamRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n);
+// Orders the rows this thread streamed before whatever it writes next.
+void EndStreamedRows();
+
+}  // namespace fadrix
