@@ -14,8 +14,7 @@ namespace fadrix {
 
 namespace {
 
-// Stretches reading at most this many pixels of each source row, a page,
-// have their source lines prefetched.
+// A short span of a source row: at most a page.
 constexpr int kShortSpan = 1024;
 
 }  // namespace
@@ -90,6 +89,19 @@ void TRowPieces::Draw(TBitmap& Display) const {
   const TGatherRow gather = GatherRowKernel();
   const TShrinkRow shrink = ShrinkRowAvx512();
   const bool stream = StreamsRows(std::size_t(H) * std::size_t(Display.Stride()));
+  // A stretch reading a short span of each source row, where the frame does
+  // not read those rows whole, is no stream the processor follows: its lines
+  // are fetched for the row two ahead. Sparse shrinks would fetch lines they
+  // skip.
+  std::vector<char> ahead(FPieces.size());
+  for (std::size_t k = 0; k < FPieces.size(); ++k) {
+    const TPiece& p = FPieces[k];
+    if (p.Map < 0 || p.Windows >= 0 || p.Hi - p.Lo > kShortSpan) continue;
+    std::int64_t read = 0;
+    for (const TPiece& q : FPieces)
+      if (q.Source == p.Source) read += q.Map < 0 ? q.Right - q.Left : q.Hi - q.Lo;
+    ahead[k] = read < p.Source->Width();
+  }
   // Chunk i holds rows from the bottom one up: each thread then walks up
   // through memory.
   auto rows = [&](int from, int to) {
@@ -107,11 +119,9 @@ void TRowPieces::Draw(TBitmap& Display) const {
           shrink(out + p.Left, in, FWindows.data() + p.Windows, p.WindowCount, p.Right - p.Left, p.Source->Width());
         else
           gather(out + p.Left, in, FMaps.data() + p.Map, p.Right - p.Left, p.Source->Width());
-        // A short span of each source row is no stream the processor
-        // follows: its lines are fetched for a row two ahead.
-        if (p.Map >= 0 && p.Hi - p.Lo <= kShortSpan && i + 2 < H) {
-          const auto* ahead = reinterpret_cast<const char*>(p.Source->ScanLine(y - 2));
-          for (int c = p.Lo; c < p.Hi; c += 16) __builtin_prefetch(ahead + 4 * std::size_t(c));
+        if (ahead[std::size_t(&p - FPieces.data())] && i + 2 < H) {
+          const auto* next = reinterpret_cast<const char*>(p.Source->ScanLine(y - 2));
+          for (int c = p.Lo; c < p.Hi; c += 16) __builtin_prefetch(next + 4 * std::size_t(c));
         }
       }
       auto* bytes = reinterpret_cast<std::uint8_t*>(out);
