@@ -1,9 +1,12 @@
 #include "effects/Compose.h"
 
+#include <array>
+#include <atomic>
 #include <utility>
 
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
+#include "effects/PixelEffects.h"
 #include "effects/PushSqueeze.h"
 #include "effects/RegionReveal.h"
 #include "platform/Random.h"
@@ -47,6 +50,7 @@ TFrameProc EffectFrameProc(int Style) {
     case 32: return &UnrollFromBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
+    case 119: return &FadeFrame;
     case 120: return &PivotFromTopLeftFrame;
     case 121: return &PivotFromBottomLeftFrame;
     case 122: return &PivotFromTopRightFrame;
@@ -59,6 +63,10 @@ TFrameProc EffectFrameProc(int Style) {
     case 134: return &PushUpFrame;
     case 135: return &PushAndSqueezeDownFrame;
     case 136: return &PushAndSqueezeUpFrame;
+    case 169: return &DissolveFrame;
+    case 170: return &RandomBarsHorizontalFrame;
+    case 171: return &RandomBarsVerticalFrame;
+    case 172: return &ChannelMixFrame;
     case 173: return &SlideOutFromRightFrame;
     case 174: return &SlideOutFromLeftFrame;
     case 175: return &SlideOutFromBottomFrame;
@@ -88,6 +96,44 @@ TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
   return changed;
 }
 
+namespace {
+
+// Styles seen drawing more than one reveal: capturing them again would only
+// run them twice.
+std::array<std::atomic<bool>, EffectCount + 1> GDrawsMore{};
+
+// Runs the style with its reveals only noted: the region of its only reveal
+// when that was all it drew (empty: nothing yet). Otherwise nothing, and the
+// seed it may draw numbers from is back where it was, for the style to run
+// again in full.
+std::optional<TRegion> CaptureReveal(TBitmap& Display, TBitmap& Image, int Style, int Progress) {
+  if (GDrawsMore[std::size_t(Style)].load(std::memory_order_relaxed)) return std::nullopt;
+  const int W = Image.Width(), H = Image.Height();
+  HDC dc = Display.Canvas().Handle();
+  const std::uint32_t at = RandSeed();
+  const std::uint64_t marks = dc->Marks();
+  TRevealWatch watch(Display, true);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const TPoint e = EffectExtents(W, H, Progress);
+  EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
+  std::optional<TRegion> shape = watch.Reveals() == 0 ? TRegion() : watch.OnlyReveal(0);
+  if (!shape || dc->Marks() != marks) {
+    GDrawsMore[std::size_t(Style)].store(true, std::memory_order_relaxed);
+    SetRandSeed(at);
+    return std::nullopt;
+  }
+  return shape;
+}
+
+// Copies `from` onto the device context through `clip`, unless it is empty.
+void CopyThrough(HDC dc, const TBitmap& from, const TRegion& clip) {
+  if (clip.IsEmpty()) return;
+  SelectClipRgn(dc, &clip);
+  BitBlt(dc, 0, 0, from.Width(), from.Height(), from.Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
 bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style, int Progress,
                          const TFrameChange& Was, TFrameChange& Now, TRegion& Changed) {
   const int W = Image.Width(), H = Image.Height();
@@ -97,24 +143,8 @@ bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image
   TCanvasLock imageLock(Image.Canvas());
   TCanvasLock displayLock(Display.Canvas());
   TCanvasLock oldLock(OldPic.Canvas());
-  HDC dc = Display.Canvas().Handle();
-  std::optional<TRegion> shape;
-  {
-    // Should the style draw anything else, it runs again in full: the seed it
-    // may draw numbers from starts where it did.
-    const std::uint32_t at = RandSeed();
-    const std::uint64_t marks = dc->Marks();
-    TRevealWatch watch(Display, true);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    const TPoint e = EffectExtents(W, H, Progress);
-    EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
-    // Nothing revealed yet, nothing drawn: the old screen.
-    shape = watch.Reveals() == 0 ? TRegion() : watch.OnlyReveal(0);
-    if (!shape || dc->Marks() != marks) {
-      SetRandSeed(at);
-      return false;
-    }
-  }
+  std::optional<TRegion> shape = CaptureReveal(Display, Image, Style, Progress);
+  if (!shape) return false;
   Changed = *Was.Shape;
   Changed.Combine(*shape, RGN_XOR);
   TRegion uncovered(*Was.Shape);
@@ -122,15 +152,10 @@ bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image
   TRegion revealed(*shape);
   revealed.Combine(*Was.Shape, RGN_DIFF);
   {
+    HDC dc = Display.Canvas().Handle();
     TClipGuard guard(dc);
-    if (!revealed.IsEmpty()) {
-      SelectClipRgn(dc, &revealed);
-      BitBlt(dc, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
-    }
-    if (!uncovered.IsEmpty()) {
-      SelectClipRgn(dc, &uncovered);
-      BitBlt(dc, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
-    }
+    CopyThrough(dc, Image, revealed);
+    CopyThrough(dc, OldPic, uncovered);
   }
   Now = {shape->Box(), std::move(shape)};
   return true;
@@ -164,6 +189,20 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
     if (Hooks) Hooks->AfterNewFrame(Image, Display);
     if (Change) *Change = noted && !after ? std::move(*noted) : TFrameChange{whole, std::nullopt};
     return;
+  }
+  if (effect && !(Hooks && Hooks->DrawsBeforeNewFrame()) && Display.Width() == W && Display.Height() == H &&
+      OldPic.Width() == W && OldPic.Height() == H) {
+    // A style that only reveals the new picture through a region: the old
+    // screen outside it and the new picture inside, each pixel written once.
+    TCanvasLock oldLock(OldPic.Canvas());
+    if (std::optional<TRegion> shape = CaptureReveal(Display, Image, Style, Progress)) {
+      DrawRevealed(Display, OldPic, Image, *shape);
+      dc->MarkDirty(whole);
+      const bool after = Hooks && Hooks->DrawsAfterNewFrame();
+      if (after) Hooks->AfterNewFrame(Image, Display);
+      if (Change) *Change = after ? TFrameChange{whole, std::nullopt} : TFrameChange{shape->Box(), std::move(shape)};
+      return;
+    }
   }
   {
     TCanvasLock oldLock(OldPic.Canvas());

@@ -15,6 +15,7 @@
 
 #include "platform/Cpu.h"
 #include "platform/Random.h"
+#include "platform/StreamRows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,10 +50,23 @@ void AssertFrame([[maybe_unused]] const TBitmap& Display, [[maybe_unused]] const
 // (CpuHasAvx2), and a portable one that also finishes what the wide steps
 // leave.
 
+// Stores past the cache where `stream` (then `to` is aligned to 32 bytes).
+__attribute__((target("avx2"))) inline void Store(__m256i* to, __m256i v, bool stream) {
+  if (stream)
+    _mm256_stream_si256(to, v);
+  else
+    _mm256_storeu_si256(to, v);
+}
+
+// Whether a kernel may write Dst past the cache: not in place, aligned.
+bool Streams(const void* Dst, const void* Base, bool stream) {
+  return stream && Dst != Base && (reinterpret_cast<std::uintptr_t>(Dst) & 31) == 0;
+}
+
 // The blend of BlendPixels, eight pixels a step; returns how many it did.
-__attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* __restrict Dst,
+__attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* Dst, const std::uint8_t* Base,
                                                               const std::uint8_t* __restrict Src,
-                                                              std::size_t Count, const int* k) {
+                                                              std::size_t Count, const int* k, bool stream) {
   // Unpacking and packing work within each 128-bit half, the same way both
   // ways, so every 16-bit lane meets the weight of its own byte.
   const __m256i weights =
@@ -62,14 +76,14 @@ __attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* __rest
   const __m256i zero = _mm256_setzero_si256();
   std::size_t i = 0;
   for (; i + 8 <= Count; i += 8) {
-    __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Dst + 4 * i));
+    __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Base + 4 * i));
     __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + 4 * i));
     __m256i qlo = _mm256_unpacklo_epi8(q, zero), qhi = _mm256_unpackhi_epi8(q, zero);
     __m256i dlo = _mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(p, zero), qlo), 7);
     __m256i dhi = _mm256_slli_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(p, zero), qhi), 7);
     qlo = _mm256_add_epi16(qlo, _mm256_mulhi_epi16(dlo, weights));
     qhi = _mm256_add_epi16(qhi, _mm256_mulhi_epi16(dhi, weights));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dst + 4 * i), _mm256_packus_epi16(qlo, qhi));
+    Store(reinterpret_cast<__m256i*>(Dst + 4 * i), _mm256_packus_epi16(qlo, qhi), stream);
   }
   return i;
 }
@@ -79,13 +93,16 @@ __attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* __rest
 
 // ---------------------------------------------------------------- blending
 
-void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Src, std::size_t Count,
-                 const TChannelWeights& Weights) {
+namespace {
+
+// Dst = Base blended toward Src (Base may be Dst).
+void BlendFrom(std::uint8_t* Dst, const std::uint8_t* Base, const std::uint8_t* __restrict Src, std::size_t Count,
+               const TChannelWeights& Weights, bool stream = false) {
   // The fourth byte goes through with weight 0, which leaves it as it is.
   const int k[4] = {Weights[0], Weights[1], Weights[2], 0};
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (CpuHasAvx2()) i = BlendPixelsAvx2(Dst, Src, Count, k);
+  if (CpuHasAvx2()) i = BlendPixelsAvx2(Dst, Base, Src, Count, k, Streams(Dst, Base, stream));
 #endif
 #if defined(__SSE2__)
   // Four pixels a step in 16-bit lanes. floor(d * k / 256) is the high half
@@ -95,7 +112,7 @@ void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Sr
                                          short(2 * k[0]), short(2 * k[1]), short(2 * k[2]), 0);
   const __m128i zero = _mm_setzero_si128();
   for (; i + 4 <= Count; i += 4) {
-    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + 4 * i));
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Base + 4 * i));
     __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + 4 * i));
     __m128i qlo = _mm_unpacklo_epi8(q, zero), qhi = _mm_unpackhi_epi8(q, zero);
     __m128i dlo = _mm_slli_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(p, zero), qlo), 7);
@@ -107,7 +124,14 @@ void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Sr
 #endif
   for (; i < Count; ++i)
     for (int c = 0; c < 4; ++c)
-      Dst[4 * i + c] = std::uint8_t(Dst[4 * i + c] + (((Src[4 * i + c] - Dst[4 * i + c]) * k[c]) >> 8));
+      Dst[4 * i + c] = std::uint8_t(Base[4 * i + c] + (((Src[4 * i + c] - Base[4 * i + c]) * k[c]) >> 8));
+}
+
+}  // namespace
+
+void BlendPixels(std::uint8_t* __restrict Dst, const std::uint8_t* __restrict Src, std::size_t Count,
+                 const TChannelWeights& Weights) {
+  BlendFrom(Dst, Dst, Src, Count, Weights);
 }
 
 void BlendRect(TBitmap& Dst, const TBitmap& Src, int Percent, int Left, int Top, int Cols, int Rows) {
@@ -201,10 +225,10 @@ std::uint32_t DrawLimit(int progress) {
 // multiplier busy. The lanes hold s + 2^31, so that a signed compare orders
 // them as unsigned: the shifted seeds follow the same recurrence, 2^31 *
 // (1 - a) being 0 modulo 2^32 for the odd a.
-__attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __restrict Dst,
+__attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* Dst, const std::uint32_t* Base,
                                                              const std::uint32_t* __restrict Src,
                                                              std::size_t count, std::uint32_t& seed,
-                                                             std::uint32_t limit) {
+                                                             std::uint32_t limit, bool stream) {
   constexpr int kChains = 4, kLanes = 8 * kChains;
   if (count < kLanes) return 0;
   alignas(32) std::uint32_t seeds[kLanes];
@@ -220,9 +244,9 @@ __attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __res
   for (; i + kLanes <= count; i += kLanes) {
     for (int j = 0; j < kChains; ++j) {
       auto* d = reinterpret_cast<__m256i*>(Dst + i + 8 * j);
-      const __m256i q = _mm256_loadu_si256(d);
+      const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Base + i + 8 * j));
       const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + i + 8 * j));
-      _mm256_storeu_si256(d, _mm256_blendv_epi8(q, p, _mm256_cmpgt_epi32(biasedLimit, v[j])));
+      Store(d, _mm256_blendv_epi8(q, p, _mm256_cmpgt_epi32(biasedLimit, v[j])), stream);
     }
     last = v[kChains - 1];
     for (int j = 0; j < kChains; ++j) v[j] = _mm256_add_epi32(_mm256_mullo_epi32(v[j], a), c);
@@ -232,39 +256,39 @@ __attribute__((target("avx2"))) std::size_t SelectDrawnAvx2(std::uint32_t* __res
 }
 
 // TakeMasked, eight pixels a step; returns how many it did.
-__attribute__((target("avx2"))) std::size_t TakeMaskedAvx2(std::uint32_t* __restrict Dst,
+__attribute__((target("avx2"))) std::size_t TakeMaskedAvx2(std::uint32_t* Dst, const std::uint32_t* Base,
                                                             const std::uint32_t* __restrict Src,
                                                             const std::uint32_t* __restrict mask,
-                                                            std::size_t count) {
+                                                            std::size_t count, bool stream) {
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8) {
     auto* d = reinterpret_cast<__m256i*>(Dst + i);
-    const __m256i q = _mm256_loadu_si256(d);
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Base + i));
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Src + i));
     const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
-    _mm256_storeu_si256(d, _mm256_blendv_epi8(q, p, m));
+    Store(d, _mm256_blendv_epi8(q, p, m), stream);
   }
   return i;
 }
 #endif
 
-// Takes the pixels of Src where the mask is set.
-void TakeMasked(std::uint32_t* __restrict Dst, const std::uint32_t* __restrict Src,
-                const std::uint32_t* __restrict mask, std::size_t count) {
+// The pixels of Src where the mask is set, those of Base elsewhere (Base may
+// be Dst).
+void TakeMasked(std::uint32_t* Dst, const std::uint32_t* Base, const std::uint32_t* __restrict Src,
+                const std::uint32_t* __restrict mask, std::size_t count, bool stream = false) {
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (CpuHasAvx2()) i = TakeMaskedAvx2(Dst, Src, mask, count);
+  if (CpuHasAvx2()) i = TakeMaskedAvx2(Dst, Base, Src, mask, count, Streams(Dst, Base, stream));
 #endif
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
-    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dst + i));
+    __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Base + i));
     __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + i));
     __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + i), _mm_or_si128(_mm_andnot_si128(m, q), _mm_and_si128(m, p)));
   }
 #endif
-  for (; i < count; ++i)
-    if (mask[i]) Dst[i] = Src[i];
+  for (; i < count; ++i) Dst[i] = mask[i] ? Src[i] : Base[i];
 }
 
 // The sequence of Random on a local seed.
@@ -311,18 +335,20 @@ class TRandomStream {
     FSeed = s;
   }
 
-  // Pixel i of the Count from Src on replaces that of Dst where the i-th of
-  // the next Count draws of Random(100) is below Progress.
-  void SelectDrawn(std::uint32_t* Dst, const std::uint32_t* Src, std::size_t count, int progress) {
+  // Pixel i of Dst becomes that of Src where the i-th of the next Count
+  // draws of Random(100) is below Progress, that of Base elsewhere.
+  void SelectDrawn(std::uint32_t* Dst, const std::uint32_t* Base, const std::uint32_t* Src, std::size_t count,
+                   int progress, bool stream) {
     std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-    if (CpuHasAvx2()) i = SelectDrawnAvx2(Dst, Src, count, FSeed, DrawLimit(progress));
+    if (CpuHasAvx2())
+      i = SelectDrawnAvx2(Dst, Base, Src, count, FSeed, DrawLimit(progress), Streams(Dst, Base, stream));
 #endif
     std::uint32_t mask[256];
     while (i < count) {
       const std::size_t n = std::min<std::size_t>(count - i, std::size(mask));
       FillMasks(mask, n, progress);
-      TakeMasked(Dst + i, Src + i, mask, n);
+      TakeMasked(Dst + i, Base + i, Src + i, mask, n);
       i += n;
     }
   }
@@ -333,36 +359,59 @@ class TRandomStream {
 
 }  // namespace
 
-void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+// The random effects and Channel Mix draw the frame from the old screen in
+// `Base`, which may be Display itself, in one pass over each pixel.
+namespace {
+
+// A frame drawn from another bitmap may go past the cache.
+bool StreamsFrame(const TBitmap& Display) {
+  return StreamsRows(std::size_t(Display.Height()) * std::size_t(Display.Stride()));
+}
+
+void DissolveFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H, int Progress) {
   AssertFrame(Display, Image, W, H);
   if (W <= 0 || H <= 0) return;
   TRandomStream random(Image.Handle());
   MarkWritten(Display);
+  const bool stream = StreamsFrame(Display);
   // Pixel order is memory order: the whole picture is one run of draws.
-  random.SelectDrawn(Pixels(Display, H - 1), Pixels(Image, H - 1), std::size_t(W) * H, Progress);
+  random.SelectDrawn(Pixels(Display, H - 1), Pixels(Base, H - 1), Pixels(Image, H - 1), std::size_t(W) * H,
+                     Progress, stream);
+  if (stream) EndStreamedRows();
 }
 
-void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+void RandomBarsHorizontalFrom(TBitmap& Display, const TBitmap* Base, const TBitmap& Image, int W, int H,
+                              int Progress) {
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
   for (int y = H - 1; y >= 0; --y) {
-    if (random.Next(100) >= Progress) continue;
-    std::memcpy(Display.ScanLine(y), Image.ScanLine(y), std::size_t(W) * 4);
+    const bool drawn = random.Next(100) < Progress;
+    if (!drawn && !Base) continue;
+    const auto* from = reinterpret_cast<const std::uint32_t*>((drawn ? Image : *Base).ScanLine(y));
+    if (Base && StreamsFrame(Display))
+      StreamRow(Pixels(Display, y), from, std::size_t(W));
+    else
+      std::memcpy(Display.ScanLine(y), from, std::size_t(W) * 4);
     MarkWritten(Display, {0, y, W, y + 1});
   }
+  if (Base) EndStreamedRows();
 }
 
-void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+void RandomBarsVerticalFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H,
+                            int Progress) {
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
   std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
   random.FillMasks(mask.data(), mask.size(), Progress);
   MarkWritten(Display);
+  const bool stream = StreamsFrame(Display);
   // Rows in memory order, bottom row first.
-  for (int y = H - 1; y >= 0; --y) TakeMasked(Pixels(Display, y), Pixels(Image, y), mask.data(), mask.size());
+  for (int y = H - 1; y >= 0; --y)
+    TakeMasked(Pixels(Display, y), Pixels(Base, y), Pixels(Image, y), mask.data(), mask.size(), stream);
+  if (stream) EndStreamedRows();
 }
 
-void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+void ChannelMixFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H, int Progress) {
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
   const int c1 = random.Next(3);
@@ -384,7 +433,58 @@ void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, 
   }
   if (W <= 0 || H <= 0) return;
   MarkWritten(Display);
-  BlendPixels(Display.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k);
+  const bool stream = StreamsFrame(Display);
+  BlendFrom(Display.ScanLine(H - 1), Base.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k, stream);
+  if (stream) EndStreamedRows();
+}
+
+}  // namespace
+
+void Dissolve(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  DissolveFrom(Display, Display, Image, W, H, Progress);
+}
+
+void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  RandomBarsHorizontalFrom(Display, nullptr, Image, W, H, Progress);
+}
+
+void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  RandomBarsVerticalFrom(Display, Display, Image, W, H, Progress);
+}
+
+void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  ChannelMixFrom(Display, Display, Image, W, H, Progress);
+}
+
+void FadeFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int, int Progress) {
+  AssertFrame(Display, Image, W, H);
+  if (W <= 0 || H <= 0) return;
+  const int k = MulDiv(256, Progress, 100);
+  MarkWritten(Display);
+  const bool stream = StreamsFrame(Display);
+  BlendFrom(Display.ScanLine(H - 1), OldPic.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, {k, k, k},
+            stream);
+  if (stream) EndStreamedRows();
+}
+
+void DissolveFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int,
+                   int Progress) {
+  DissolveFrom(Display, OldPic, Image, W, H, Progress);
+}
+
+void RandomBarsHorizontalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int,
+                               int, int Progress) {
+  RandomBarsHorizontalFrom(Display, &OldPic, Image, W, H, Progress);
+}
+
+void RandomBarsVerticalFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int,
+                             int, int Progress) {
+  RandomBarsVerticalFrom(Display, OldPic, Image, W, H, Progress);
+}
+
+void ChannelMixFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int,
+                     int Progress) {
+  ChannelMixFrom(Display, OldPic, Image, W, H, Progress);
 }
 
 }  // namespace fadrix

@@ -1,5 +1,10 @@
 #include "effects/RegionReveal.h"
 
+#include <cstring>
+#include <vector>
+
+#include "platform/StreamRows.h"
+
 namespace fadrix {
 
 namespace {
@@ -52,6 +57,50 @@ void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, H
     BitBlt(d, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
   }
   TRevealWatch::Noted(Display, Rgn.get(), W, H, d->Marks() - before);
+}
+
+void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape) {
+  const int W = Display.Width(), H = Display.Height();
+  const std::vector<TRect> rects = Shape.Rects();
+  const bool stream = StreamsRows(std::size_t(H) * std::size_t(Display.Stride()));
+  auto copy = [&](std::uint32_t* out, const std::uint32_t* in, int n) {
+    if (n <= 0) return;
+    if (stream)
+      StreamRow(out, in, std::size_t(n));
+    else
+      std::memcpy(out, in, std::size_t(n) * 4);
+  };
+  std::vector<std::uint32_t> line(stream ? std::size_t(W) : 0);
+  auto row = [](const TBitmap& b, int y) { return reinterpret_cast<const std::uint32_t*>(b.ScanLine(y)); };
+  // The shape's rectangles come in bands of equal rows, left to right. The
+  // rows go bottom first, in memory order.
+  std::size_t end = rects.size();  // past the band that may hold row y
+  for (int y = H - 1; y >= 0; --y) {
+    while (end > 0 && rects[end - 1].Top > y) --end;
+    std::size_t band = end;
+    while (band > 0 && rects[band - 1].Top == rects[end - 1].Top) --band;
+    const bool inBand = end > 0 && rects[end - 1].Bottom > y;
+    auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+    const std::uint32_t* old = row(OldPic, y);
+    const std::uint32_t* image = row(Image, y);
+    if (stream && inBand && end - band > 2) {
+      // Many short pieces: the row is put together in the cache and goes
+      // out whole, each line written once.
+      std::memcpy(line.data(), old, std::size_t(W) * 4);
+      for (std::size_t k = band; k < end; ++k)
+        std::memcpy(line.data() + rects[k].Left, image + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+      StreamRow(out, line.data(), std::size_t(W));
+      continue;
+    }
+    int x = 0;
+    for (std::size_t k = band; inBand && k < end; ++k) {
+      copy(out + x, old + x, rects[k].Left - x);
+      copy(out + rects[k].Left, image + rects[k].Left, rects[k].Width());
+      x = rects[k].Right;
+    }
+    copy(out + x, old + x, W - x);
+  }
+  if (stream) EndStreamedRows();
 }
 
 HRGN StripRegion(TStripRects Add, int HorzLen, int VertLen, int W, int H, int HorzMode,

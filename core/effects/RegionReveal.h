@@ -28,6 +28,11 @@ class TClipGuard {
 // test for it first.
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn);
 
+// The frame of a reveal: Image inside Shape, OldPic outside it, each row of
+// Display written once from left to right. All three are the same size and
+// Shape lies on them.
+void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape);
+
 // While one frame is composed on this thread: what reveals onto Display
 // copied. When the frame's only drawing was one reveal, the frame is the old
 // screen outside that region and the new picture inside it.

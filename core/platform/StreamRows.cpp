@@ -17,10 +17,11 @@ namespace {
 constexpr std::size_t kStreamedBytes = std::size_t(16) << 20;
 
 #if defined(__x86_64__)
-// The stores are aligned to 32 bytes, so the ends go one by one.
+// Whole cache lines go past the cache, the partial ones at the ends through
+// it: a line written both ways is slow.
 __attribute__((target("avx2"))) void StreamRowAvx2(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
   std::size_t k = 0;
-  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 31) != 0; ++k) out[k] = in[k];
+  for (; k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 63) != 0; ++k) out[k] = in[k];
   for (; k + 16 <= n; k += 16) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k + 8));
@@ -44,8 +45,8 @@ bool StreamsRows(std::size_t bytes) {
 
 void StreamRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
 #if defined(__x86_64__)
-  // Short pieces are not worth the ends done one by one.
-  if (n >= 64 && CpuHasAvx2()) {
+  // Short pieces, a few lines long, are not worth their ends done one by one.
+  if (n >= 256 && CpuHasAvx2()) {
     StreamRowAvx2(out, in, n);
     return;
   }

@@ -120,6 +120,57 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
     }
   }
   EXPECT_GT(checked, 0);
+  // Surfaces big enough to be written past the cache.
+  constexpr int W = 2304, H = 2048;
+  TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
+  test::FillNoise(old, 3);
+  test::FillPattern(image);
+  for (const int style : {3, 119, 169, 170, 171, 172}) {
+    for (const int p : {9, 61}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+      const TPoint e = EffectExtents(W, H, p);
+      BitBlt(expected.Canvas().Handle(), 0, 0, W, H, old.Canvas().Handle(), 0, 0, SRCCOPY);
+      EffectTable[style].Proc(expected, image, W, H, e.x, e.y, p);
+      test::FillNoise(display, std::uint32_t(p + 100));
+      EffectFrameProc(style)(display, old, image, W, H, e.x, e.y, p);
+      ASSERT_TRUE(test::BitmapsEqual(display, expected, "one-pass"));
+    }
+  }
+}
+
+// A frame composed in one pass from a style's reveal is the old screen with
+// the style drawn over it, also on surfaces big enough to be written past the
+// cache, and with many pieces to a row (blinds, shreds).
+TEST(ComposeEffectFrame, RevealFramesMatchTheCopyAndTheEffect) {
+  struct TCase {
+    TPoint Size;
+    std::vector<int> Styles;  // empty: every style
+  };
+  const TCase cases[] = {{{67, 43}, {}}, {{5, 3}, {}}, {{2304, 2048}, {60, 84, 137, 138, 143, 164}}};
+  for (const TCase& c : cases) {
+    const int W = c.Size.x, H = c.Size.y;
+    TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
+    test::FillNoise(old, 3);
+    test::FillPattern(image);
+    std::vector<int> styles = c.Styles;
+    if (styles.empty())
+      for (int style = 1; style <= EffectCount; ++style) styles.push_back(style);
+    for (const int style : styles) {
+      if (EffectFrameProc(style)) continue;
+      for (const int p : {1, 38, 77}) {
+        SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+        const std::uint32_t seed = RandSeed();
+        BitBlt(expected.Canvas().Handle(), 0, 0, W, H, old.Canvas().Handle(), 0, 0, SRCCOPY);
+        SetStretchBltMode(expected.Canvas().Handle(), COLORONCOLOR);
+        const TPoint e = EffectExtents(W, H, p);
+        EffectTable[style].Proc(expected, image, W, H, e.x, e.y, p);
+        SetRandSeed(seed);
+        test::FillNoise(display, std::uint32_t(p + 100));
+        ComposeEffectFrame(display, old, image, style, p);
+        ASSERT_TRUE(test::BitmapsEqual(display, expected, "composed"));
+      }
+    }
+  }
 }
 
 // A host presents only where a frame changed: where a frame says it may
