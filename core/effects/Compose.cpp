@@ -29,6 +29,8 @@ TFrameProc EffectFrameProc(int Style) {
     case 11: return &RevealOutFromMiddleFrame;
     case 12: return &RevealInFromSidesFrame;
     case 13: return &ExpandInFromSidesFrame;
+    case 14: return &UnrollFromLeftFrame;
+    case 15: return &UnrollFromRightFrame;
     case 16: return &BuildUpFromRightFrame;
     case 17: return &BuildUpFromLeftFrame;
     case 18: return &ExpandFromBottomFrame;
@@ -44,6 +46,8 @@ TFrameProc EffectFrameProc(int Style) {
     case 28: return &RevealFromMiddleHorizontalFrame;
     case 29: return &SlideInFromTopAndBottomFrame;
     case 30: return &ExpandInFromTopAndBottomFrame;
+    case 31: return &UnrollFromTopFrame;
+    case 32: return &UnrollFromBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
     case 119: return &FadeFrame;

@@ -14,8 +14,12 @@ namespace fadrix {
 using blocks::Copy;
 using blocks::Stretch;
 
-void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
-  if (Count < 2 || Depth == 0) return;
+namespace {
+
+// What ShadeColumns adds to each of Count columns: a ramp from -Depth up to
+// the middle and back; empty when it shades nothing.
+std::vector<int> ColumnShades(std::uint8_t Depth, int Count) {
+  if (Count < 2 || Depth == 0) return {};
   const int n = Count / 2;
   std::vector<int> o(Count);
   o[0] = -Depth;
@@ -26,6 +30,14 @@ void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
     const int c = n / Depth;
     for (int j = 1; j < Count; ++j) o[j] = o[j - 1] + (j % c != 0 ? 0 : j < n ? 1 : -1);
   }
+  return o;
+}
+
+}  // namespace
+
+void ShadeColumns(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
+  const std::vector<int> o = ColumnShades(Depth, Count);
+  if (o.empty()) return;
   const int from = std::max(First, 0), to = std::min(First + Count, Bitmap.Width());
   if (from >= to) return;
   std::vector<std::uint32_t> add(to - from), sub(to - from);
@@ -272,6 +284,30 @@ void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap
   if (std::min(W - X, W / 10) <= 0) rows.Copy(OldPic, 0, W - edge, 0);
   rows.Stretch(Image, s, W - X - s, 0, W - X);
   rows.Copy(Image, W - X, X, W - X);
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+// The unrolled part in place, the roll mirrored and shaded beside it, the old
+// screen beyond: the roll never passes the far edge.
+void UnrollFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                         int) {
+  const int R = blocks::RollWidth(W, X);
+  TRowPieces rows(W);
+  rows.Copy(Image, 0, X, 0);
+  rows.Mirror(Image, X + R, R, X, R);
+  rows.Copy(OldPic, X + R, W - X - R, X + R);
+  rows.Shade(X, ColumnShades(64, R));
+  DrawFrame(rows, Display, OldPic, Image);
+}
+
+void UnrollFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int, int X, int,
+                          int) {
+  const int R = blocks::RollWidth(W, X);
+  TRowPieces rows(W);
+  rows.Copy(OldPic, 0, W - X - R, 0);
+  rows.Mirror(Image, W - X - 2 * R, R, W - X - R, R);
+  rows.Copy(Image, W - X, X, W - X);
+  rows.Shade(W - X - R, ColumnShades(64, R));
   DrawFrame(rows, Display, OldPic, Image);
 }
 

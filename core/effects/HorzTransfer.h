@@ -65,5 +65,9 @@ void BuildUpFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitma
                            int Progress);
 void BuildUpFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
                           int Progress);
+void UnrollFromLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                         int Progress);
+void UnrollFromRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                          int Progress);
 
 }  // namespace fadrix

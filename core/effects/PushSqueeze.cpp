@@ -70,14 +70,17 @@ void PushAndSqueezeLeft(TBitmap& Display, const TBitmap& Image, int W, int H, in
 namespace {
 
 // The one-pass sideways squeezes: each row at once, the squeezed old frame
-// beside the new strip.
+// beside the new strip, the two pieces left to right.
 void SqueezeSidewaysFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int X, bool right) {
   TRowPieces rows(W);
   if (X <= 0) {
     rows.Copy(OldPic, 0, W, 0);
+  } else if (right) {
+    rows.Copy(Image, W - X, X, 0);
+    rows.Stretch(OldPic, 0, W, X, W - X);
   } else {
-    rows.Stretch(OldPic, 0, W, right ? X : 0, W - X);
-    rows.Copy(Image, right ? W - X : 0, X, right ? 0 : W - X);
+    rows.Stretch(OldPic, 0, W, 0, W - X);
+    rows.Copy(Image, 0, X, W - X);
   }
   rows.Draw(Display);
 }

@@ -7,11 +7,15 @@
 //                     ^ Left            ^ Left         ^ Left     Right ^
 //
 // Pieces lie inside the frame and within their source; later pieces win
-// where two overlap. Drawing walks each row once, left to right, rows from
+// where two overlap, and shades then brighten or darken columns of the row.
+// Drawing walks each row once, in the order the pieces were given, rows from
 // the bottom one up through memory, so each pixel is written once when the
-// pieces do not overlap.
+// pieces do not overlap; pieces given left to right write each row in
+// order, which is faster.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "effects/Compose.h"
@@ -32,11 +36,18 @@ class TRowPieces {
   // under COLORONCOLOR, neither length negative); what falls outside the
   // frame or the source is dropped. A zero length draws nothing.
   void Stretch(const TBitmap& Source, int sx, int sw, int x, int dw);
+  // The same stretch mirrored: column x takes from the right end of the
+  // source columns (StretchBlt into a block -dw wide from x + dw - 1).
+  void Mirror(const TBitmap& Source, int sx, int sw, int x, int dw);
+  // After the pieces, column x + k of each row gains Offsets[k] on blue,
+  // green and red, each clamped to 0 ... 255; what falls outside the frame
+  // is dropped.
+  void Shade(int x, std::span<const int> Offsets);
 
   // Draws every row of Display, whose height the sources share.
   void Draw(TBitmap& Display) const;
   // Where what Draw draws differs from OldPic, H rows high: exact when every
-  // column is OldPic's or Image's own, copied in place.
+  // column is OldPic's or Image's own, copied in place and not shaded.
   TFrameChange ChangeFrom(const TBitmap& OldPic, const TBitmap& Image, int H) const;
 
  private:
@@ -47,9 +58,18 @@ class TRowPieces {
     int Map;          // a stretch: where its source columns start in FMaps, or -1
     int Windows;      // a shrink: where its windows start in FWindows, or -1
     int WindowCount;
+    int Lo, Hi;  // a stretch: the source columns it reads
   };
+  struct TShadeSpan {
+    int Left, Right;  // destination columns
+    int At;           // where their shades start in FShadeAdd and FShadeSub
+  };
+  void AddStretch(const TBitmap& Source, int sx, int sw, int x, int dw, bool mirror);
+
   int FWidth;
   std::vector<TPiece> FPieces;
+  std::vector<TShadeSpan> FShades;
+  std::vector<std::uint32_t> FShadeAdd, FShadeSub;
   std::vector<int> FMaps;
   std::vector<TShrinkWindow> FWindows;
 };

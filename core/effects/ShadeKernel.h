@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -36,18 +37,27 @@ inline void ShadePixel(std::uint8_t* px, std::uint32_t add, std::uint32_t sub) {
 }
 }  // namespace detail
 
-// One shade for `count` pixels from px on.
-inline void AddShade(std::uint8_t* px, int count, TShade s) {
+// One shade for `count` pixels from `in` on, written from `out` on (which may
+// be `in` itself).
+inline void AddShade(std::uint8_t* out, const std::uint8_t* in, int count, TShade s) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i add = _mm_set1_epi32(int(s.Add)), sub = _mm_set1_epi32(int(s.Sub));
   for (; i + 4 <= count; i += 4) {
-    auto* p = reinterpret_cast<__m128i*>(px + 4 * i);
-    _mm_storeu_si128(p, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(p), add), sub));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_subs_epu8(_mm_adds_epu8(v, add), sub));
   }
 #endif
-  for (; i < count; ++i) detail::ShadePixel(px + 4 * i, s.Add, s.Sub);
+  for (; i < count; ++i) {
+    std::uint8_t px[4];
+    std::memcpy(px, in + 4 * i, 4);
+    detail::ShadePixel(px, s.Add, s.Sub);
+    std::memcpy(out + 4 * i, px, 4);
+  }
 }
+
+// One shade for `count` pixels from px on.
+inline void AddShade(std::uint8_t* px, int count, TShade s) { AddShade(px, px, count, s); }
 
 // Pixel i of the `count` from px on takes add[i] and sub[i].
 inline void AddShades(std::uint8_t* px, int count, const std::uint32_t* add, const std::uint32_t* sub) {

@@ -3,6 +3,8 @@
 #include "effects/VertTransfer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -16,19 +18,35 @@ namespace fadrix {
 using blocks::Copy;
 using blocks::Stretch;
 
-void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
-  if (Count < 2 || Depth == 0) return;
+namespace {
+
+// What ShadeRows adds to each of Count rows, from the first on: a ramp from
+// -Depth at the last row up to the middle and back; empty when it shades
+// nothing.
+std::vector<int> RowShades(std::uint8_t Depth, int Count) {
+  if (Count < 2 || Depth == 0) return {};
   const int n = Count / 2;
   const int e = Depth > n ? 1 : n / Depth;
   const int d = Depth > n ? Depth / n : 1;
+  std::vector<int> o(Count);
   int v = -Depth;
   for (int i = 0; i < Count; ++i) {
     if (i > 0 && i % e == 0) v += i < n ? d : -d;
-    const int row = First + Count - 1 - i;
+    o[Count - 1 - i] = v;
+  }
+  return o;
+}
+
+}  // namespace
+
+void ShadeRows(TBitmap& Bitmap, std::uint8_t Depth, int First, int Count) {
+  const std::vector<int> o = RowShades(Depth, Count);
+  for (int j = 0; j < int(o.size()); ++j) {
+    const int row = First + j;
     if (row < 0 || row >= Bitmap.Height()) continue;
     // Written here, not through a drawing call: marked as one would mark it.
     Bitmap.Canvas().Handle()->MarkDirty({0, row, Bitmap.Width(), row + 1});
-    blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(v));
+    blocks::AddShade(Bitmap.ScanLine(row), Bitmap.Width(), blocks::PackShade(o[j]));
   }
 }
 
@@ -236,6 +254,46 @@ void BuildUpFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap&
                          int Progress) {
   if (std::min(H - Y, H / 10) <= 0) blocks::OldRows(Display, OldPic, 0, H - std::max(Y, 0));
   BuildUpFromTop(Display, Image, W, H, X, Y, Progress);
+}
+
+namespace {
+
+// The Count rows of the roll from row First on: row y takes row Mirror - y of
+// Image, shaded as it is copied, so each is read and written once.
+void RollRows(TBitmap& Display, const TBitmap& Image, int First, int Count, int Mirror) {
+  assert(Count == 0 || (First >= 0 && First + Count <= Display.Height() && Mirror - First - Count + 1 >= 0 &&
+         Mirror - First < Image.Height()));
+  const std::vector<int> shades = RowShades(64, Count);
+  const std::size_t bytes = std::size_t(Display.Width()) * 4;
+  // The bottom row first: up through memory.
+  for (int j = Count - 1; j >= 0; --j) {
+    std::uint8_t* out = Display.ScanLine(First + j);
+    const std::uint8_t* in = Image.ScanLine(Mirror - First - j);
+    if (shades.empty())
+      std::memcpy(out, in, bytes);
+    else
+      blocks::AddShade(out, in, Display.Width(), blocks::PackShade(shades[std::size_t(j)]));
+  }
+}
+
+}  // namespace
+
+// The unrolled part in place, the roll beside it, the old screen beyond: the
+// roll never passes the far edge.
+void UnrollFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int Y,
+                        int) {
+  const int R = blocks::RollWidth(H, Y);
+  BandFrame(Display, OldPic, W, H, {{0, Y + R}}, R == 0);
+  RollRows(Display, Image, Y, R, 2 * (Y + R) - 1);
+  Copy(Display, Image, 0, 0, W, Y, 0, 0);
+}
+
+void UnrollFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int Y,
+                           int) {
+  const int R = blocks::RollWidth(H, Y);
+  BandFrame(Display, OldPic, W, H, {{H - Y - R, H}}, R == 0);
+  Copy(Display, Image, 0, H - Y, W, Y, 0, H - Y);
+  RollRows(Display, Image, H - Y - R, R, 2 * (H - Y - R) - 1);
 }
 
 }  // namespace fadrix

@@ -66,5 +66,9 @@ void BuildUpFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitm
                             int Progress);
 void BuildUpFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
                          int Progress);
+void UnrollFromTopFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                        int Progress);
+void UnrollFromBottomFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                           int Progress);
 
 }  // namespace fadrix

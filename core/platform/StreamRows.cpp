@@ -12,8 +12,8 @@ namespace fadrix {
 
 namespace {
 
-// Twice the last level cache of a desktop processor: below it a frame may
-// still be in the cache when it is read again.
+// About what a desktop processor's last cache holds: a smaller frame may
+// still be there when it is read again.
 constexpr std::size_t kStreamedBytes = std::size_t(16) << 20;
 
 #if defined(__x86_64__)
