@@ -446,7 +446,7 @@ HRGN RegionFromSpans(const std::vector<TSpan>& spans) {
   // repeats the one above extends it downwards.
   bool ordered = true;
   for (std::size_t i = 1; i < spans.size(); ++i)
-    ordered &= (spans[i].y > spans[i - 1].y) | ((spans[i].y == spans[i - 1].y) & (spans[i].x0 >= spans[i - 1].x0));
+    ordered &= spans[i].y > spans[i - 1].y || (spans[i].y == spans[i - 1].y && spans[i].x0 >= spans[i - 1].x0);
   if (ordered) {
     thread_local TBoxes boxes;
     TBandWriter out(boxes);
