@@ -169,8 +169,10 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
   TCanvasLock displayLock(Display.Canvas());
   HDC dc = Display.Canvas().Handle();
   const bool effect = Progress > 0 && Progress < 100 && Style > 0 && Style <= EffectCount;
-  const TFrameProc frame = effect && (!Hooks || !Hooks->DrawsBeforeNewFrame()) ? EffectFrameProc(Style) : nullptr;
-  if (frame && Display.Width() == W && Display.Height() == H && OldPic.Width() == W && OldPic.Height() == H) {
+  // Nothing looks at Display before the style: it may be written in one pass.
+  const bool onePass = effect && !(Hooks && Hooks->DrawsBeforeNewFrame()) && Display.Width() == W &&
+                       Display.Height() == H && OldPic.Width() == W && OldPic.Height() == H;
+  if (const TFrameProc frame = onePass ? EffectFrameProc(Style) : nullptr) {
     // Nothing looks at the old screen in between: each pixel is written once.
     TCanvasLock oldLock(OldPic.Canvas());
     SetStretchBltMode(dc, COLORONCOLOR);
@@ -190,8 +192,7 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
     if (Change) *Change = noted && !after ? std::move(*noted) : TFrameChange{whole, std::nullopt};
     return;
   }
-  if (effect && !(Hooks && Hooks->DrawsBeforeNewFrame()) && Display.Width() == W && Display.Height() == H &&
-      OldPic.Width() == W && OldPic.Height() == H) {
+  if (onePass) {
     // A style that only reveals the new picture through a region: the old
     // screen outside it and the new picture inside, each pixel written once.
     TCanvasLock oldLock(OldPic.Canvas());

@@ -241,15 +241,12 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
   const int Wd = Image.Width(), Ht = Image.Height();
   const int cols = std::min(Wd, Display.Width()), rows = std::min(Ht, Display.Height());
   // A whole frame too big for the cache goes past it (see StreamRows.h).
-  const bool stream = Old && StreamsRows(std::size_t(Display.Height()) * std::size_t(Display.Stride()));
+  const bool stream = Old && StreamsRows(Display);
   auto oldRow = [&](int r, std::int64_t from, std::int64_t to) {
     if (!Old || to <= from) return;
     auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(r)) + from;
     const auto* in = reinterpret_cast<const std::uint32_t*>(Old->ScanLine(r)) + from;
-    if (stream)
-      StreamRow(out, in, std::size_t(to - from));
-    else
-      std::memcpy(out, in, std::size_t(to - from) * 4);
+    CopyRow(out, in, std::size_t(to - from), stream);
   };
   if (Old) {
     for (int r = rows; r < Display.Height(); ++r) oldRow(r, 0, Display.Width());

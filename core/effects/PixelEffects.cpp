@@ -58,10 +58,9 @@ __attribute__((target("avx2"))) inline void Store(__m256i* to, __m256i v, bool s
     _mm256_storeu_si256(to, v);
 }
 
-// Whether a kernel may write Dst past the cache: not in place, aligned.
-bool Streams(const void* Dst, const void* Base, bool stream) {
-  return stream && Dst != Base && (reinterpret_cast<std::uintptr_t>(Dst) & 31) == 0;
-}
+// Whether a kernel asked to write Dst past the cache can: its stores must be
+// aligned.
+bool Streams(const void* Dst, bool stream) { return stream && (reinterpret_cast<std::uintptr_t>(Dst) & 31) == 0; }
 
 // The blend of BlendPixels, eight pixels a step; returns how many it did.
 __attribute__((target("avx2"))) std::size_t BlendPixelsAvx2(std::uint8_t* Dst, const std::uint8_t* Base,
@@ -102,7 +101,7 @@ void BlendFrom(std::uint8_t* Dst, const std::uint8_t* Base, const std::uint8_t* 
   const int k[4] = {Weights[0], Weights[1], Weights[2], 0};
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (CpuHasAvx2()) i = BlendPixelsAvx2(Dst, Base, Src, Count, k, Streams(Dst, Base, stream));
+  if (CpuHasAvx2()) i = BlendPixelsAvx2(Dst, Base, Src, Count, k, Streams(Dst, stream));
 #endif
 #if defined(__SSE2__)
   // Four pixels a step in 16-bit lanes. floor(d * k / 256) is the high half
@@ -278,7 +277,7 @@ void TakeMasked(std::uint32_t* Dst, const std::uint32_t* Base, const std::uint32
                 const std::uint32_t* __restrict mask, std::size_t count, bool stream = false) {
   std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
-  if (CpuHasAvx2()) i = TakeMaskedAvx2(Dst, Base, Src, mask, count, Streams(Dst, Base, stream));
+  if (CpuHasAvx2()) i = TakeMaskedAvx2(Dst, Base, Src, mask, count, Streams(Dst, stream));
 #endif
 #if defined(__SSE2__)
   for (; i + 4 <= count; i += 4) {
@@ -342,7 +341,7 @@ class TRandomStream {
     std::size_t i = 0;
 #if FADRIX_PIXEL_AVX2
     if (CpuHasAvx2())
-      i = SelectDrawnAvx2(Dst, Base, Src, count, FSeed, DrawLimit(progress), Streams(Dst, Base, stream));
+      i = SelectDrawnAvx2(Dst, Base, Src, count, FSeed, DrawLimit(progress), Streams(Dst, stream));
 #endif
     std::uint32_t mask[256];
     while (i < count) {
@@ -363,9 +362,19 @@ class TRandomStream {
 // `Base`, which may be Display itself, in one pass over each pixel.
 namespace {
 
-// A frame drawn from another bitmap may go past the cache.
-bool StreamsFrame(const TBitmap& Display) {
-  return StreamsRows(std::size_t(Display.Height()) * std::size_t(Display.Stride()));
+// A frame drawn from another bitmap than Display may go past the cache.
+bool StreamsFrame(const TBitmap& Display, const TBitmap* Base) {
+  return Base && Base != &Display && StreamsRows(Display);
+}
+
+// Display = Base blended toward Image by k, all of it.
+void BlendFrame(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H,
+                const TChannelWeights& k) {
+  if (W <= 0 || H <= 0) return;
+  MarkWritten(Display);
+  const bool stream = StreamsFrame(Display, &Base);
+  BlendFrom(Display.ScanLine(H - 1), Base.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k, stream);
+  if (stream) EndStreamedRows();
 }
 
 void DissolveFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H, int Progress) {
@@ -373,7 +382,7 @@ void DissolveFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, i
   if (W <= 0 || H <= 0) return;
   TRandomStream random(Image.Handle());
   MarkWritten(Display);
-  const bool stream = StreamsFrame(Display);
+  const bool stream = StreamsFrame(Display, &Base);
   // Pixel order is memory order: the whole picture is one run of draws.
   random.SelectDrawn(Pixels(Display, H - 1), Pixels(Base, H - 1), Pixels(Image, H - 1), std::size_t(W) * H,
                      Progress, stream);
@@ -384,17 +393,14 @@ void RandomBarsHorizontalFrom(TBitmap& Display, const TBitmap* Base, const TBitm
                               int Progress) {
   AssertFrame(Display, Image, W, H);
   TRandomStream random(Image.Handle());
+  const bool stream = StreamsFrame(Display, Base);
   for (int y = H - 1; y >= 0; --y) {
     const bool drawn = random.Next(100) < Progress;
     if (!drawn && !Base) continue;
-    const auto* from = reinterpret_cast<const std::uint32_t*>((drawn ? Image : *Base).ScanLine(y));
-    if (Base && StreamsFrame(Display))
-      StreamRow(Pixels(Display, y), from, std::size_t(W));
-    else
-      std::memcpy(Display.ScanLine(y), from, std::size_t(W) * 4);
+    CopyRow(Pixels(Display, y), Pixels(drawn ? Image : *Base, y), std::size_t(W), stream);
     MarkWritten(Display, {0, y, W, y + 1});
   }
-  if (Base) EndStreamedRows();
+  if (stream) EndStreamedRows();
 }
 
 void RandomBarsVerticalFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image, int W, int H,
@@ -404,7 +410,7 @@ void RandomBarsVerticalFrom(TBitmap& Display, const TBitmap& Base, const TBitmap
   std::vector<std::uint32_t> mask(static_cast<std::size_t>(W));
   random.FillMasks(mask.data(), mask.size(), Progress);
   MarkWritten(Display);
-  const bool stream = StreamsFrame(Display);
+  const bool stream = StreamsFrame(Display, &Base);
   // Rows in memory order, bottom row first.
   for (int y = H - 1; y >= 0; --y)
     TakeMasked(Pixels(Display, y), Pixels(Base, y), Pixels(Image, y), mask.data(), mask.size(), stream);
@@ -431,11 +437,7 @@ void ChannelMixFrom(TBitmap& Display, const TBitmap& Base, const TBitmap& Image,
     k[c1] = k[c2] = 256;
     k[c3] = MulDiv(256, Progress - 66, 33);
   }
-  if (W <= 0 || H <= 0) return;
-  MarkWritten(Display);
-  const bool stream = StreamsFrame(Display);
-  BlendFrom(Display.ScanLine(H - 1), Base.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, k, stream);
-  if (stream) EndStreamedRows();
+  BlendFrame(Display, Base, Image, W, H, k);
 }
 
 }  // namespace
@@ -458,13 +460,8 @@ void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int, int, 
 
 void FadeFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int, int Progress) {
   AssertFrame(Display, Image, W, H);
-  if (W <= 0 || H <= 0) return;
   const int k = MulDiv(256, Progress, 100);
-  MarkWritten(Display);
-  const bool stream = StreamsFrame(Display);
-  BlendFrom(Display.ScanLine(H - 1), OldPic.ScanLine(H - 1), Image.ScanLine(H - 1), std::size_t(W) * H, {k, k, k},
-            stream);
-  if (stream) EndStreamedRows();
+  BlendFrame(Display, OldPic, Image, W, H, {k, k, k});
 }
 
 void DissolveFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int, int,

@@ -62,13 +62,9 @@ void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, H
 void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape) {
   const int W = Display.Width(), H = Display.Height();
   const std::vector<TRect> rects = Shape.Rects();
-  const bool stream = StreamsRows(std::size_t(H) * std::size_t(Display.Stride()));
+  const bool stream = StreamsRows(Display);
   auto copy = [&](std::uint32_t* out, const std::uint32_t* in, int n) {
-    if (n <= 0) return;
-    if (stream)
-      StreamRow(out, in, std::size_t(n));
-    else
-      std::memcpy(out, in, std::size_t(n) * 4);
+    if (n > 0) CopyRow(out, in, std::size_t(n), stream);
   };
   std::vector<std::uint32_t> line(stream ? std::size_t(W) : 0);
   auto row = [](const TBitmap& b, int y) { return reinterpret_cast<const std::uint32_t*>(b.ScanLine(y)); };

@@ -88,7 +88,7 @@ void TRowPieces::Draw(TBitmap& Display) const {
   if ((FPieces.empty() && FShades.empty()) || H <= 0) return;
   const TGatherRow gather = GatherRowKernel();
   const TShrinkRow shrink = ShrinkRowAvx512();
-  const bool stream = StreamsRows(std::size_t(H) * std::size_t(Display.Stride()));
+  const bool stream = StreamsRows(Display);
   // A stretch reading a short span of each source row, where the frame does
   // not read those rows whole, is no stream the processor follows: its lines
   // are fetched for the row two ahead. Sparse shrinks would fetch lines they
@@ -111,10 +111,8 @@ void TRowPieces::Draw(TBitmap& Display) const {
       for (const TPiece& p : FPieces) {
         assert(p.Source->Height() == H);
         const auto* in = reinterpret_cast<const std::uint32_t*>(p.Source->ScanLine(y));
-        if (p.Map < 0 && stream)
-          StreamRow(out + p.Left, in + p.From, std::size_t(p.Right - p.Left));
-        else if (p.Map < 0)
-          std::memcpy(out + p.Left, in + p.From, std::size_t(p.Right - p.Left) * 4);
+        if (p.Map < 0)
+          CopyRow(out + p.Left, in + p.From, std::size_t(p.Right - p.Left), stream);
         else if (p.Windows >= 0)
           shrink(out + p.Left, in, FWindows.data() + p.Windows, p.WindowCount, p.Right - p.Left, p.Source->Width());
         else

@@ -399,7 +399,7 @@ void ForEachBandRow(std::span<const TRect> rects, bool bottomUp, F&& f) {
 // surface the rows and rectangles go in the order that reads every source
 // pixel before it is overwritten, each row by memmove.
 void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, int ox, int oy) {
-  const bool stream = &dst != &src && StreamsRows(std::size_t(dst.Height()) * std::size_t(dst.Stride()));
+  const bool stream = &dst != &src && StreamsRows(dst);
   if (rects.size() == 1 && rects[0].Left == 0 && ox == 0 && rects[0].Width() == dst.Width() &&
       dst.Width() == src.Width() && !stream) {
     // Whole rows of equal width are one run of memory, bottom row first;
@@ -415,12 +415,8 @@ void CopyRects(TBitmap& dst, const TBitmap& src, std::span<const TRect> rects, i
     ForEachBandRow(rects, true, [&](std::size_t first, std::size_t last, int y, int) {
       auto* row = DstRow(dst, y);
       const auto* from = SrcRow(src, y + oy) + ox;
-      for (std::size_t k = first; k < last; ++k) {
-        if (stream)
-          StreamRow(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()));
-        else
-          std::memcpy(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()) * 4);
-      }
+      for (std::size_t k = first; k < last; ++k)
+        CopyRow(row + rects[k].Left, from + rects[k].Left, std::size_t(rects[k].Width()), stream);
     });
     if (stream) EndStreamedRows();
     return;

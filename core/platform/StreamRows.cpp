@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Bitmap.h"
 #include "platform/Cpu.h"
 
 #if defined(__x86_64__)
@@ -34,11 +35,11 @@ __attribute__((target("avx2"))) void StreamRowAvx2(std::uint32_t* out, const std
 
 }  // namespace
 
-bool StreamsRows(std::size_t bytes) {
+bool StreamsRows(const TBitmap& Surface) {
 #if defined(__x86_64__)
-  return bytes >= kStreamedBytes && CpuHasAvx2();
+  return std::size_t(Surface.Height()) * std::size_t(Surface.Stride()) >= kStreamedBytes && CpuHasAvx2();
 #else
-  (void)bytes;
+  (void)Surface;
   return false;
 #endif
 }
@@ -52,6 +53,13 @@ void StreamRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
   }
 #endif
   std::memcpy(out, in, n * 4);
+}
+
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n, bool stream) {
+  if (stream)
+    StreamRow(out, in, n);
+  else
+    std::memcpy(out, in, n * 4);
 }
 
 void EndStreamedRows() {
