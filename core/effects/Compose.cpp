@@ -4,6 +4,7 @@
 #include <atomic>
 #include <utility>
 
+#include "effects/CornerEffects.h"
 #include "effects/FadePivot.h"
 #include "effects/HorzTransfer.h"
 #include "effects/PixelEffects.h"
@@ -50,6 +51,21 @@ TFrameProc EffectFrameProc(int Style) {
     case 32: return &UnrollFromBottomFrame;
     case 33: return &BuildUpFromBottomFrame;
     case 34: return &BuildUpFromTopFrame;
+    case 35: return &ExpandFromBottomRightFrame;
+    case 36: return &ExpandFromTopRightFrame;
+    case 37: return &ExpandFromTopLeftFrame;
+    case 38: return &ExpandFromBottomLeftFrame;
+    case 39: return &SlideInFromBottomRightFrame;
+    case 40: return &SlideInFromTopRightFrame;
+    case 41: return &SlideInFromTopLeftFrame;
+    case 42: return &SlideInFromBottomLeftFrame;
+    case 47: return &AppearAndContractToTopLeftFrame;
+    case 48: return &AppearAndContractToBottomLeftFrame;
+    case 49: return &AppearAndContractToBottomRightFrame;
+    case 50: return &AppearAndContractToTopRightFrame;
+    case 51: return &AppearAndContractToMiddleFrame;
+    case 52: return &ExpandOutFromCentreFrame;
+    case 56: return &QuartersExpandToMiddleFrame;
     case 119: return &FadeFrame;
     case 120: return &PivotFromTopLeftFrame;
     case 121: return &PivotFromBottomLeftFrame;

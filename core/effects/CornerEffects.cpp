@@ -2,7 +2,12 @@
 // axes at once, reading W, H, X and Y.
 #include "effects/CornerEffects.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 #include "effects/BlockTransfer.h"
+#include "effects/Compose.h"
 #include "effects/RegionReveal.h"
 
 namespace fadrix {
@@ -125,6 +130,130 @@ void QuartersSlideInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int 
   Copy(Display, Image, m, 0, m, n, m, v - n);
   Copy(Display, Image, m, n, m, n, W - h, n);
   Copy(Display, Image, 0, n, m, n, 0, H - v);
+}
+
+// One-pass frames: the old screen outside the blocks the style then covers
+// whole, each pixel written once, and the blocks' box as where the frame may
+// differ from the old screen.
+namespace {
+
+void OldAround(TBitmap& Display, const TBitmap& OldPic, int W, int H, std::initializer_list<TRect> covered) {
+  const TRect frame{0, 0, W, H};
+  TRegion old(frame);
+  TRect box{};
+  for (const TRect& c : covered) {
+    const TRect b = IntersectRect(c, frame);
+    if (b.IsEmpty()) continue;
+    old.Combine(TRegion(b), RGN_DIFF);
+    box = box.IsEmpty() ? b
+                        : TRect{std::min(box.Left, b.Left), std::min(box.Top, b.Top), std::max(box.Right, b.Right),
+                                std::max(box.Bottom, b.Bottom)};
+  }
+  if (!old.IsEmpty()) {
+    HDC d = Display.Canvas().Handle();
+    TClipGuard unclip(d);
+    SelectClipRgn(d, &old);
+    BitBlt(d, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
+  }
+  NoteFrameChange({box, std::nullopt});
+}
+
+// A stretch of an X x Y block covers the whole frame, unless the block is
+// empty and it draws nothing.
+TRect Magnified(int W, int H, int X, int Y) { return X > 0 && Y > 0 ? TRect{0, 0, W, H} : TRect{}; }
+
+}  // namespace
+
+void ExpandFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(W - X, H - Y, X, Y)});
+  ExpandFromBottomRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                             int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(W - X, 0, X, Y)});
+  ExpandFromTopRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(0, 0, X, Y)});
+  ExpandFromTopLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                               int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(0, H - Y, X, Y)});
+  ExpandFromBottomLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                 int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(W - X, H - Y, X, Y)});
+  SlideInFromBottomRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                              int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(W - X, 0, X, Y)});
+  SlideInFromTopRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                             int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(0, 0, X, Y)});
+  SlideInFromTopLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void SlideInFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds(0, H - Y, X, Y)});
+  SlideInFromBottomLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void AppearAndContractToTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                     int X, int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Magnified(W, H, X, Y)});
+  AppearAndContractToTopLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void AppearAndContractToBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                        int X, int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Magnified(W, H, X, Y)});
+  AppearAndContractToBottomLeft(Display, Image, W, H, X, Y, Progress);
+}
+
+void AppearAndContractToBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                         int X, int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Magnified(W, H, X, Y)});
+  AppearAndContractToBottomRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void AppearAndContractToTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                      int X, int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Magnified(W, H, X, Y)});
+  AppearAndContractToTopRight(Display, Image, W, H, X, Y, Progress);
+}
+
+void AppearAndContractToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                    int X, int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Magnified(W, H, X, Y)});
+  AppearAndContractToMiddle(Display, Image, W, H, X, Y, Progress);
+}
+
+void ExpandOutFromCentreFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                              int Y, int Progress) {
+  OldAround(Display, OldPic, W, H, {Bounds((W - X) / 2, (H - Y) / 2, X, Y)});
+  ExpandOutFromCentre(Display, Image, W, H, X, Y, Progress);
+}
+
+void QuartersExpandToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                 int Y, int Progress) {
+  const int h = X / 2, v = Y / 2;
+  OldAround(Display, OldPic, W, H,
+            {Bounds(0, 0, h, v), Bounds(0, H - v, h, v), Bounds(W - h, H - v, h, v), Bounds(W - h, 0, h, v)});
+  QuartersExpandToMiddle(Display, Image, W, H, X, Y, Progress);
 }
 
 }  // namespace fadrix

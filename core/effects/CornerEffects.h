@@ -29,4 +29,38 @@ void QuartersRevealInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int
 void QuartersExpandToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 56
 void QuartersSlideInToMiddle(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 57
 
+
+// One-pass frames (see TFrameProc): the old screen where the style draws
+// nothing, the style's blocks everywhere else, each pixel written once.
+void ExpandFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                int Y, int Progress);
+void ExpandFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                             int Progress);
+void ExpandFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                            int Progress);
+void ExpandFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                               int Y, int Progress);
+void SlideInFromBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                 int Y, int Progress);
+void SlideInFromTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                              int Progress);
+void SlideInFromTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                             int Progress);
+void SlideInFromBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                int Y, int Progress);
+void AppearAndContractToTopLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                     int Y, int Progress);
+void AppearAndContractToBottomLeftFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                        int X, int Y, int Progress);
+void AppearAndContractToBottomRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                         int X, int Y, int Progress);
+void AppearAndContractToTopRightFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H,
+                                      int X, int Y, int Progress);
+void AppearAndContractToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                    int Y, int Progress);
+void ExpandOutFromCentreFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                              int Progress);
+void QuartersExpandToMiddleFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X,
+                                 int Y, int Progress);
+
 }  // namespace fadrix

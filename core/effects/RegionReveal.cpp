@@ -1,8 +1,10 @@
 #include "effects/RegionReveal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "effects/RowBands.h"
 #include "platform/StreamRows.h"
 
 namespace fadrix {
@@ -66,37 +68,46 @@ void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image,
   auto copy = [&](std::uint32_t* out, const std::uint32_t* in, int n) {
     if (n > 0) CopyRow(out, in, std::size_t(n), stream);
   };
-  std::vector<std::uint32_t> line(stream ? std::size_t(W) : 0);
   auto row = [](const TBitmap& b, int y) { return reinterpret_cast<const std::uint32_t*>(b.ScanLine(y)); };
-  // The shape's rectangles come in bands of equal rows, left to right. The
-  // rows go bottom first, in memory order.
-  std::size_t end = rects.size();  // past the band that may hold row y
-  for (int y = H - 1; y >= 0; --y) {
-    while (end > 0 && rects[end - 1].Top > y) --end;
-    std::size_t band = end;
-    while (band > 0 && rects[band - 1].Top == rects[end - 1].Top) --band;
-    const bool inBand = end > 0 && rects[end - 1].Bottom > y;
-    auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
-    const std::uint32_t* old = row(OldPic, y);
-    const std::uint32_t* image = row(Image, y);
-    if (stream && inBand && end - band > 2) {
-      // Many short pieces: the row is put together in the cache and goes
-      // out whole, each line written once.
-      std::memcpy(line.data(), old, std::size_t(W) * 4);
-      for (std::size_t k = band; k < end; ++k)
-        std::memcpy(line.data() + rects[k].Left, image + rects[k].Left, std::size_t(rects[k].Width()) * 4);
-      StreamRow(out, line.data(), std::size_t(W));
-      continue;
+  // Chunk i holds rows from the bottom one up, each thread walking up through
+  // memory. The shape's rectangles come in bands of equal rows, left to right.
+  auto rows = [&](int from, int to) {
+    std::vector<std::uint32_t> line(stream ? std::size_t(W) : 0);
+    // Past the band that may hold the chunk's first row.
+    std::size_t end = std::size_t(
+        std::partition_point(rects.begin(), rects.end(), [&](const TRect& r) { return r.Top <= H - 1 - from; }) -
+        rects.begin());
+    for (int i = from; i < to; ++i) {
+      const int y = H - 1 - i;
+      while (end > 0 && rects[end - 1].Top > y) --end;
+      std::size_t band = end;
+      while (band > 0 && rects[band - 1].Top == rects[end - 1].Top) --band;
+      const bool inBand = end > 0 && rects[end - 1].Bottom > y;
+      auto* out = reinterpret_cast<std::uint32_t*>(Display.ScanLine(y));
+      const std::uint32_t* old = row(OldPic, y);
+      const std::uint32_t* image = row(Image, y);
+      if (stream && inBand && end - band > 2) {
+        // Many short pieces: the row is put together in the cache and goes
+        // out whole, each line written once.
+        std::memcpy(line.data(), old, std::size_t(W) * 4);
+        for (std::size_t k = band; k < end; ++k)
+          std::memcpy(line.data() + rects[k].Left, image + rects[k].Left, std::size_t(rects[k].Width()) * 4);
+        StreamRow(out, line.data(), std::size_t(W));
+        continue;
+      }
+      int x = 0;
+      for (std::size_t k = band; inBand && k < end; ++k) {
+        copy(out + x, old + x, rects[k].Left - x);
+        copy(out + rects[k].Left, image + rects[k].Left, rects[k].Width());
+        x = rects[k].Right;
+      }
+      copy(out + x, old + x, W - x);
     }
-    int x = 0;
-    for (std::size_t k = band; inBand && k < end; ++k) {
-      copy(out + x, old + x, rects[k].Left - x);
-      copy(out + rects[k].Left, image + rects[k].Left, rects[k].Width());
-      x = rects[k].Right;
-    }
-    copy(out + x, old + x, W - x);
-  }
-  if (stream) EndStreamedRows();
+    if (stream) EndStreamedRows();
+  };
+  // Each row reads two pictures in pieces, which on one core reads at about
+  // half the speed of one picture whole: a big frame is worth a second thread.
+  ForRowBands(H, std::int64_t(H) * W, rows);
 }
 
 HRGN StripRegion(TStripRects Add, int HorzLen, int VertLen, int W, int H, int HorzMode,

@@ -125,7 +125,7 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
   TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
   test::FillNoise(old, 3);
   test::FillPattern(image);
-  for (const int style : {3, 119, 169, 170, 171, 172}) {
+  for (const int style : {3, 37, 49, 119, 169, 170, 171, 172}) {
     for (const int p : {9, 61}) {
       SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
       const TPoint e = EffectExtents(W, H, p);
@@ -247,13 +247,13 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   EXPECT_GT(updates, 0);
 }
 
-// Shared with the helper thread or not, a one-pass frame is the same: every
-// row depends on the pictures alone. Odd heights cut the chunks unevenly.
-TEST(ComposeEffectFrame, OnePassFramesAreTheSameOnOneThreadOrTwo) {
+// Shared with the helper thread or not, a frame is the same: every row
+// depends on the pictures alone. Odd heights cut the chunks unevenly. The
+// reveals' frames are shared too.
+TEST(ComposeEffectFrame, FramesAreTheSameOnOneThreadOrTwo) {
   const TPoint sizes[] = {{1, 1}, {1, 9}, {67, 43}, {301, 7}, {64, 301}};
   const std::int64_t saved = BandPixels();
   for (int style = 1; style <= EffectCount; ++style) {
-    if (!EffectFrameProc(style)) continue;
     for (const TPoint size : sizes) {
       const int W = size.x, H = size.y;
       TBitmap old(W, H), image(W, H), alone(W, H), shared(W, H);
@@ -261,9 +261,11 @@ TEST(ComposeEffectFrame, OnePassFramesAreTheSameOnOneThreadOrTwo) {
       test::FillPattern(image);
       for (int p : {1, 13, 50, 87, 99}) {
         SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
+        const std::uint32_t seed = RandSeed();
         SetBandPixels(0);
         ComposeEffectFrame(alone, old, image, style, p);
         SetBandPixels(1);
+        SetRandSeed(seed);
         test::FillNoise(shared, std::uint32_t(p));
         ComposeEffectFrame(shared, old, image, style, p);
         SetBandPixels(saved);
