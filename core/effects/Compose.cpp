@@ -79,6 +79,7 @@ TFrameProc EffectFrameProc(int Style) {
     case 134: return &PushUpFrame;
     case 135: return &PushAndSqueezeDownFrame;
     case 136: return &PushAndSqueezeUpFrame;
+    case 168: return &PixelateFrame;
     case 169: return &DissolveFrame;
     case 170: return &RandomBarsHorizontalFrame;
     case 171: return &RandomBarsVerticalFrame;

@@ -484,4 +484,22 @@ void ChannelMixFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Ima
   ChannelMixFrom(Display, OldPic, Image, W, H, Progress);
 }
 
+void PixelateFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                   int Progress) {
+  AssertFrame(Display, Image, W, H);
+  if (W <= 0 || H <= 0) return;
+  const TPixelateWindow w = PixelateWindow(W, H, X, Y, Progress);
+  // The magnification covers every pixel of the frame from a window inside
+  // the picture; the old screen is then only its source. A blend, or a window
+  // reaching past the picture, needs the old screen under it.
+  if (w.BlendPercent > 0 || w.Left + w.Width > W || w.Top + w.Height > H) {
+    BitBlt(Display.Canvas().Handle(), 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
+    Pixelate(Display, Image, W, H, X, Y, Progress);
+    return;
+  }
+  const TBitmap& source = Progress <= 50 ? OldPic : Image;
+  StretchBlt(Display.Canvas().Handle(), -2 * w.Left, -2 * w.Top, W + 4 * w.Left, H + 4 * w.Top,
+             source.Canvas().Handle(), w.Left, w.Top, w.Width, w.Height, SRCCOPY);
+}
+
 }  // namespace fadrix

@@ -44,8 +44,10 @@ void RandomBarsHorizontal(TBitmap& Display, const TBitmap& Image, int W, int H, 
 void RandomBarsVertical(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 171
 void ChannelMix(TBitmap& Display, const TBitmap& Image, int W, int H, int X, int Y, int Progress);  // 172
 
-// One-pass frames of Fade (119, in FadePivot.h) and the four above (see
+// One-pass frames of Fade (119, in FadePivot.h) and the five above (see
 // TFrameProc): the old screen comes from OldPic, each pixel written once.
+void PixelateFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
+                   int Progress);
 void FadeFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,
                int Progress);
 void DissolveFrame(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, int W, int H, int X, int Y,

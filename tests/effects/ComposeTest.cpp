@@ -125,7 +125,7 @@ TEST(ComposeEffectFrame, OnePassFramesMatchTheCopyAndTheEffect) {
   TBitmap old(W, H), image(W, H), expected(W, H), display(W, H);
   test::FillNoise(old, 3);
   test::FillPattern(image);
-  for (const int style : {3, 37, 49, 119, 169, 170, 171, 172}) {
+  for (const int style : {3, 37, 49, 119, 168, 169, 170, 171, 172}) {
     for (const int p : {9, 61}) {
       SCOPED_TRACE(testing::Message() << "style " << style << " at " << W << "x" << H << ", progress " << p);
       const TPoint e = EffectExtents(W, H, p);
