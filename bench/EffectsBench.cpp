@@ -9,7 +9,9 @@
 //   vs_cold_copy  the mean copy between frames not touched since, as in the
 //                 program, where the display, both pictures and the window
 //                 surface pass through the cache between two frames.
-// After the table, a line per size gives the median and the worst style.
+// After the table, a line per size gives the median and the worst styles,
+// each style by the median of its repetitions (--benchmark_repetitions=N): a
+// single run of a style scatters by a quarter on a busy machine.
 // One-pass frames of 3840 x 2160 and more share their rows with a helper
 // thread: give the benchmark two cores. --band-pixels N moves that threshold
 // (0: one thread always).
@@ -111,10 +113,20 @@ double ColdCopyTime(TSize size) {
   return measured[size] = total / double(n);
 }
 
-// The last figure of each style, for the summary.
-std::map<TSize, std::map<int, double>>& ColdRatios() {
-  static std::map<TSize, std::map<int, double>> r;
+// Each run's figure of each style and its iterations, for the summary. The
+// runs reported are those of the most iterations; the fewer before them only
+// find how many iterations fill the time.
+using TRuns = std::vector<std::pair<benchmark::IterationCount, double>>;
+std::map<TSize, std::map<int, TRuns>>& ColdRatios() {
+  static std::map<TSize, std::map<int, TRuns>> r;
   return r;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void PlainCopyBench(benchmark::State& state, TSize size) {
@@ -147,7 +159,7 @@ void StyleBench(benchmark::State& state, TSize size, int style) {
   const double cold = frame / ColdCopyTime(size);
   state.counters["vs_copy"] = frame / copy;
   state.counters["vs_cold_copy"] = cold;
-  ColdRatios()[size][style] = cold;
+  ColdRatios()[size][style].push_back({state.iterations(), cold});
 }
 
 bool ParseSize(const char* text, TSize& size) {
@@ -202,11 +214,19 @@ void PrintSummary() {
   for (const auto& [size, styles] : ColdRatios()) {
     if (styles.empty()) continue;
     std::vector<std::pair<double, int>> v;
-    for (const auto& [style, ratio] : styles) v.push_back({ratio, style});
+    std::vector<double> ratios;
+    for (const auto& [style, runs] : styles) {
+      benchmark::IterationCount most = 0;
+      for (const auto& run : runs) most = std::max(most, run.first);
+      std::vector<double> reported;
+      for (const auto& [iterations, ratio] : runs)
+        if (iterations == most) reported.push_back(ratio);
+      v.push_back({Median(reported), style});
+      ratios.push_back(v.back().first);
+    }
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    const double median = n % 2 ? v[n / 2].first : (v[n / 2 - 1].first + v[n / 2].first) / 2;
-    std::printf("%s: %zu styles, median %.2f cold copies, slowest", size.Name().c_str(), n, median);
+    std::printf("%s: %zu styles, median %.2f cold copies, slowest", size.Name().c_str(), n, Median(ratios));
     for (std::size_t k = 0; k < std::min<std::size_t>(n, 7); ++k)
       std::printf(" %d (%.2f)", v[n - 1 - k].second, v[n - 1 - k].first);
     std::printf("\n");
