@@ -2,22 +2,23 @@
 // how frames reach the screen.
 //
 //   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]
-//                   [--software | --opengl] [--gallery] [--style N] FOLDER
+//                   [--software | --opengl] [--gallery] [--effect N] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
-// (default 16), the shortest display interval, and goes full screen at once,
-// or with --window stays a window of that size. It presents through OpenGL
-// where a graphics processor draws it, as the program does, unless
-// --software; --opengl presents through OpenGL even on a software
-// rasteriser, for measuring what that costs; with --gallery the effect gallery is opened first and plays
-// beside it. --style N starts the styles, which go in order, at style N. At the end the figures go to standard output: the CPU time per
-// frame shown, over the whole run and after its first seconds (at most 3); the frames of the transitions, how many came later than
-// Delay + 5 ms after the frame before, the frames' lateness (shown - due);
-// the peak resident memory of the program and of its decoding helper.
+// (default 16), the shortest display interval, and goes full screen at once, or
+// with --window stays a window of that size. It presents through OpenGL where a
+// graphics processor draws it, as the program does, unless --software; --opengl
+// presents through OpenGL even on a software rasteriser, for measuring what
+// that costs; with --gallery the effect gallery is opened first and plays
+// beside it. --effect N shows style N alone (Qt takes --style for itself), the
+// styles go in order otherwise. At the end the figures go to standard output:
+// the CPU time per frame shown, over the whole run and after its first seconds
+// (at most 3); the frames of the transitions, how many came later than Delay +
+// 5 ms after the frame before, the frames' lateness (shown - due); the peak
+// resident memory of the program and of its decoding helper.
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSize>
@@ -34,6 +35,7 @@
 #include "app/FadrixWindow.h"
 #include "app/GlPresenter.h"
 #include "app/MainForm.h"
+#include "app/Options.h"
 #include "app/Picture.h"
 #include "effects/Effect.h"
 
@@ -47,7 +49,7 @@ double CpuSeconds() {
 
 int Usage() {
   std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]"
-                       " [--software | --opengl] [--gallery] [--style N] FOLDER\n");
+                       " [--software | --opengl] [--gallery] [--effect N] FOLDER\n");
   return 2;
 }
 
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   QSize window;
   bool software = false, opengl = false;
   bool gallery = false;
-  int style = 0;  // the first transition's; 0: where the form starts
+  int style = 0;  // every transition's; 0: the styles in order
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     } else if (a == QLatin1String("--software")) software = true;
     else if (a == QLatin1String("--opengl")) opengl = true;
     else if (a == QLatin1String("--gallery")) gallery = true;
-    else if (a == QLatin1String("--style") && hasValue) {
+    else if (a == QLatin1String("--effect") && hasValue) {
       style = args[++i].toInt();
       if (style < 1 || style > fadrix::EffectCount) return Usage();
     }
@@ -145,12 +147,16 @@ int main(int argc, char** argv) {
   if (log.isEmpty() || folder.isEmpty() || seconds <= 0 || (software && opengl)) return Usage();
   fadrix::app::TFadrixWindow::SetOpenGLAllowed(opengl || (!software && fadrix::app::TGlPresenter::Accelerated()));
   auto frameLog = std::make_shared<fadrix::TFrameLog>(log.toStdString());
-  auto form = std::make_unique<fadrix::app::TMainForm>(QStringList{folder});
+  fadrix::app::TOptions options;
+  options.Path = folder;
+  if (style) {
+    options.Style = style;
+    options.StyleOrder = fadrix::app::TStyleOrder::soFixed;
+  }
+  auto form = std::make_unique<fadrix::app::TMainForm>(options, nullptr);
   form->edtProgressStep->setValue(step);
   form->edtProgressDelay->setValue(delay);
   form->tbDisplayInterval->setValue(form->tbDisplayInterval->minimum());
-  // Styles go in order from the one after the current.
-  if (style) form->cbStyle->setCurrentIndex((style + fadrix::EffectCount - 2) % fadrix::EffectCount);
   form->FadrixWindow().SetFrameLog(frameLog);
   if (window.isValid()) form->resize(window);
   form->show();

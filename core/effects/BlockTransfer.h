@@ -6,12 +6,17 @@
 #pragma once
 
 #include "effects/Effect.h"
+#include "effects/RegionReveal.h"
 
 namespace fadrix::blocks {
 
-// copy (l, t, w, h) of Image to (x, y) of Display.
+// copy (l, t, w, h) of Image to (x, y) of Display. In place it is a reveal,
+// whose shape a frame may be composed from.
 inline void Copy(TBitmap& Display, const TBitmap& Image, int l, int t, int w, int h, int x, int y) {
-  BitBlt(Display.Canvas().Handle(), x, y, w, h, Image.Canvas().Handle(), l, t, SRCCOPY);
+  if (l == x && t == y)
+    RevealInPlace(Display, Image, Bounds(x, y, w, h));
+  else
+    BitBlt(Display.Canvas().Handle(), x, y, w, h, Image.Canvas().Handle(), l, t, SRCCOPY);
 }
 
 // stretch (l, t, w, h) of Image into (x, y, dw, dh) of Display. A negative

@@ -154,7 +154,7 @@ void CopyThrough(HDC dc, const TBitmap& from, const TRegion& clip) {
 bool ComposeRevealUpdate(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image, int Style, int Progress,
                          const TFrameChange& Was, TFrameChange& Now, TRegion& Changed) {
   const int W = Image.Width(), H = Image.Height();
-  if (!Was.Shape || Progress <= 0 || Progress >= 100 || Style <= 0 || Style > EffectCount || EffectFrameProc(Style) ||
+  if (!Was.Shape || Progress <= 0 || Progress >= 100 || Style <= 0 || Style > EffectCount ||
       Display.Width() != W || Display.Height() != H || OldPic.Width() != W || OldPic.Height() != H)
     return false;
   TCanvasLock imageLock(Image.Canvas());

@@ -61,6 +61,29 @@ void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, H
   TRevealWatch::Noted(Display, Rgn.get(), W, H, d->Marks() - before);
 }
 
+void RevealInPlace(TBitmap& Display, const TBitmap& Image, const TRect& Block) {
+  HDC d = Display.Canvas().Handle();
+  auto copy = [&] {
+    BitBlt(d, Block.Left, Block.Top, Block.Width(), Block.Height(), Image.Canvas().Handle(), Block.Left, Block.Top,
+           SRCCOPY);
+  };
+  // A clip would cut the block, and an inverted block is not a rectangle's
+  // shape: those drawings say nothing of their shape.
+  if (d->ClipRegion() || Block.Width() < 0 || Block.Height() < 0) {
+    copy();
+    return;
+  }
+  const int W = Image.Width(), H = Image.Height();
+  const TRegion shape(IntersectRect(Block, {0, 0, W, H}));
+  const std::uint64_t before = d->Marks();
+  if (TRevealWatch::Captures(Display)) {
+    TRevealWatch::Noted(Display, &shape, W, H, 0);
+    return;
+  }
+  copy();
+  TRevealWatch::Noted(Display, &shape, W, H, d->Marks() - before);
+}
+
 void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape) {
   const int W = Display.Width(), H = Display.Height();
   const std::vector<TRect> rects = Shape.Rects();

@@ -28,6 +28,10 @@ class TClipGuard {
 // test for it first.
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn);
 
+// Copies Block of Image onto the same place of Display: a reveal through a
+// rectangle. Under a clip already selected it is a plain copy.
+void RevealInPlace(TBitmap& Display, const TBitmap& Image, const TRect& Block);
+
 // The frame of a reveal: Image inside Shape, OldPic outside it, each row of
 // Display written once from left to right. All three are the same size and
 // Shape lies on them.
@@ -49,8 +53,8 @@ class TRevealWatch {
   std::optional<TRegion> OnlyReveal(std::uint64_t marks) const;
   int Reveals() const { return FReveals; }
 
-  // From RevealThroughRegion: `Rgn` (null: all of it) limited to W x H was
-  // copied in `marks` drawing calls.
+  // From the reveals: `Rgn` (null: all of it) limited to W x H was copied in
+  // `marks` drawing calls.
   static void Noted(const TBitmap& Display, const TRegion* Rgn, int W, int H, std::uint64_t marks);
   // Whether a reveal onto Display is only to be noted, not drawn.
   static bool Captures(const TBitmap& Display);

@@ -3,6 +3,7 @@
 // what each end of a transition shows.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,7 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   // Forward, then back and forth as a slider goes.
   const int progresses[] = {0, 1, 2, 9, 23, 37, 50, 64, 77, 91, 98, 99, 100, 50, 7, 99, 1};
   int shaped = 0, boxed = 0, updates = 0;
+  std::set<int> updatedStyles;
   for (int style = 1; style <= EffectCount; ++style) {
     for (const TPoint size : sizes) {
       const int W = size.x, H = size.y;
@@ -222,12 +224,25 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
           TRegion moved;
           if (ComposeRevealUpdate(updated, old, image, style, p, wasUpdated, next, moved)) {
             ++updates;
+            updatedStyles.insert(style);
             ASSERT_TRUE(test::BitmapsEqual(updated, frame, "updated"));
-            ASSERT_TRUE(next.Shape && now.Shape);
-            ASSERT_TRUE(*next.Shape == *now.Shape);
-            TRegion missed(ChangeBetween(was, now));
-            missed.Combine(moved, RGN_DIFF);
-            ASSERT_TRUE(missed.IsEmpty()) << "the update's change misses part of the frames' difference";
+            ASSERT_TRUE(next.Shape);
+            if (now.Shape) {
+              ASSERT_TRUE(*next.Shape == *now.Shape);
+            } else {
+              // The update may know a shape where the whole frame said a box.
+              const std::vector<std::uint8_t> in = test::RegionMask(*next.Shape, W, H);
+              for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                  ASSERT_EQ(updated.Pixel(x, y), in[std::size_t(y) * W + x] ? image.Pixel(x, y) : old.Pixel(x, y))
+                      << "the update's shape wrong at " << x << "," << y;
+            }
+            const std::vector<std::uint8_t> inMoved = test::RegionMask(moved, W, H);
+            for (int y = 0; y < H; ++y)
+              for (int x = 0; x < W; ++x)
+                if (frame.Pixel(x, y) != previous.Pixel(x, y)) {
+                  ASSERT_TRUE(inMoved[std::size_t(y) * W + x]) << "the update's change misses " << x << "," << y;
+                }
             wasUpdated = std::move(next);
           } else {
             ComposeEffectFrame(updated, old, image, style, p, nullptr, &wasUpdated);
@@ -245,6 +260,10 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   EXPECT_GT(shaped, 0);
   EXPECT_GT(boxed, 0);
   EXPECT_GT(updates, 0);
+  // Reveals through a region, and blocks of the new picture copied in place
+  // (with or without a one-pass frame), are drawn where they moved on.
+  for (const int style : {5, 6, 22, 28, 43, 53, 60, 137})
+    EXPECT_TRUE(updatedStyles.count(style)) << "style " << style << " is not drawn where it moved on";
 }
 
 // Shared with the helper thread or not, a frame is the same: every row
