@@ -115,12 +115,12 @@ TRegion ChangeBetween(const TFrameChange& Was, const TFrameChange& Now) {
 
 namespace {
 
-// Styles seen drawing more than one reveal: capturing them again would only
-// run them twice.
+// Styles seen drawing more than reveals: capturing them again would only run
+// them twice.
 std::array<std::atomic<bool>, EffectCount + 1> GDrawsMore{};
 
-// Runs the style with its reveals only noted: the region of its only reveal
-// when that was all it drew (empty: nothing yet). Otherwise nothing, and the
+// Runs the style with its reveals only noted: the union of their regions
+// when they were all it drew (empty: nothing yet). Otherwise nothing, and the
 // seed it may draw numbers from is back where it was, for the style to run
 // again in full.
 std::optional<TRegion> CaptureReveal(TBitmap& Display, TBitmap& Image, int Style, int Progress) {

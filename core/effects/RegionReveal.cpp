@@ -27,23 +27,30 @@ bool TRevealWatch::Captures(const TBitmap& Display) {
 TRevealWatch::~TRevealWatch() { GWatch = FOuter; }
 
 std::optional<TRegion> TRevealWatch::OnlyReveal(std::uint64_t marks) const {
-  if (FReveals != 1 || FMarks != marks) return std::nullopt;
+  if (FReveals == 0 || FAstray || FMarks != marks) return std::nullopt;
   return FShape;
 }
 
+// Reveals one after another copy the new picture in place: together they show
+// it inside the union of their regions.
 void TRevealWatch::Noted(const TBitmap& Display, const TRegion* Rgn, int W, int H, std::uint64_t marks) {
   TRevealWatch* w = GWatch;
   if (!w || w->FDisplay != &Display) return;
-  if (++w->FReveals > 1) return;
+  ++w->FReveals;
+  if (w->FAstray) return;
   const TPoint origin = Display.Canvas().Handle()->ViewportOrg();
   const TRect copied = IntersectRect({0, 0, W, H}, {0, 0, Display.Width(), Display.Height()});
   if (origin.x != 0 || origin.y != 0) {
     // Drawn elsewhere than it says: no shape to give.
-    ++w->FReveals;
+    w->FAstray = true;
     return;
   }
-  w->FMarks = marks;
-  w->FShape = Rgn ? TRegion(*Rgn, copied) : TRegion(copied);
+  w->FMarks += marks;
+  TRegion shape = Rgn ? TRegion(*Rgn, copied) : TRegion(copied);
+  if (w->FShape)
+    w->FShape->Combine(shape, RGN_OR);
+  else
+    w->FShape = std::move(shape);
 }
 
 void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {

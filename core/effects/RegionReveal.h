@@ -38,8 +38,8 @@ void RevealInPlace(TBitmap& Display, const TBitmap& Image, const TRect& Block);
 void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape);
 
 // While one frame is composed on this thread: what reveals onto Display
-// copied. When the frame's only drawing was one reveal, the frame is the old
-// screen outside that region and the new picture inside it.
+// copied. When the frame's only drawing was reveals, the frame is the old
+// screen outside their regions and the new picture inside them.
 class TRevealWatch {
  public:
   // Capturing, the reveals onto Display only say what they would copy.
@@ -48,7 +48,7 @@ class TRevealWatch {
   TRevealWatch(const TRevealWatch&) = delete;
   TRevealWatch& operator=(const TRevealWatch&) = delete;
 
-  // The region of the only reveal, when that reveal drew all of the
+  // The union of the reveals' regions, when the reveals drew all of the
   // `marks` drawing calls made onto Display since the watch began.
   std::optional<TRegion> OnlyReveal(std::uint64_t marks) const;
   int Reveals() const { return FReveals; }
@@ -64,6 +64,7 @@ class TRevealWatch {
   TRevealWatch* FOuter;
   bool FCapture;
   int FReveals = 0;
+  bool FAstray = false;  // a reveal drawn where its region does not say
   std::uint64_t FMarks = 0;
   std::optional<TRegion> FShape;
 };

@@ -260,9 +260,10 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
   EXPECT_GT(shaped, 0);
   EXPECT_GT(boxed, 0);
   EXPECT_GT(updates, 0);
-  // Reveals through a region, and blocks of the new picture copied in place
-  // (with or without a one-pass frame), are drawn where they moved on.
-  for (const int style : {5, 6, 22, 28, 43, 53, 60, 137})
+  // Reveals through a region, and blocks of the new picture copied in place,
+  // one or several, with or without a one-pass frame, are drawn where they
+  // moved on.
+  for (const int style : {5, 6, 12, 22, 28, 43, 53, 55, 60, 137})
     EXPECT_TRUE(updatedStyles.count(style)) << "style " << style << " is not drawn where it moved on";
 }
 
