@@ -267,6 +267,36 @@ TEST(ComposeEffectFrame, TheChangeHoldsEveryPixelThatChanged) {
     EXPECT_TRUE(updatedStyles.count(style)) << "style " << style << " is not drawn where it moved on";
 }
 
+// An old screen of another size composes in two passes, where the change is
+// what was drawn: styles that write pixels themselves (the pivots, the pixel
+// effects) must still say where, or a host shows nothing of them.
+TEST(ComposeEffectFrame, TwoPassFramesSayWhereEveryStyleDrew) {
+  constexpr int W = 40, H = 30;
+  TBitmap old(W - 7, H - 5), image(W, H), display(W, H), before(W, H);
+  test::FillNoise(old, 11);
+  test::FillPattern(image);
+  for (int style = 1; style <= EffectCount; ++style) {
+    SCOPED_TRACE(testing::Message() << "style " << style);
+    SetRandSeed(5);
+    ComposeEffectFrame(before, old, image, style, 0);
+    // Where the old screen does not reach, the display keeps what it held.
+    display.Assign(before);
+    SetRandSeed(5);
+    TFrameChange change;
+    ComposeEffectFrame(display, old, image, style, 50, nullptr, &change);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        if (display.Pixel(x, y) == before.Pixel(x, y)) continue;
+        const bool inBox = x >= change.Box.Left && x < change.Box.Right && y >= change.Box.Top && y < change.Box.Bottom;
+        ASSERT_TRUE(inBox) << "drawn at " << x << "," << y << " outside the change";
+        if (change.Shape) {
+          ASSERT_TRUE(test::RegionMask(*change.Shape, W, H)[std::size_t(y) * W + x])
+              << "drawn at " << x << "," << y << " outside the shape";
+        }
+      }
+  }
+}
+
 // Shared with the helper thread or not, a frame is the same: every row
 // depends on the pictures alone. Odd heights cut the chunks unevenly. The
 // reveals' frames are shared too.
