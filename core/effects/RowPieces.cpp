@@ -129,10 +129,13 @@ void TRowPieces::Draw(TBitmap& Display) const {
     }
     if (stream) EndStreamedRows();
   };
-  // Plain copies are bound by memory: a second thread takes a sixth off the
-  // time for a third more processor time, so they stay on this one.
+  // Plain copies are bound by memory: in the show a second thread takes a
+  // sixth off the time for a third more processor time, so they stay on this
+  // one. Copies all in place are a reveal, which the show draws where it moved
+  // on after its first frame; such a frame whole is worth the second thread.
   const bool copiesOnly = std::all_of(FPieces.begin(), FPieces.end(), [](const TPiece& p) { return p.Map < 0; });
-  ForRowBands(H, copiesOnly ? 0 : std::int64_t(H) * FWidth, rows);
+  const bool inPlace = std::all_of(FPieces.begin(), FPieces.end(), [](const TPiece& p) { return p.From == p.Left; });
+  ForRowBands(H, copiesOnly && !inPlace ? 0 : std::int64_t(H) * FWidth, rows);
 }
 
 }  // namespace fadrix
