@@ -8,7 +8,9 @@
 //                 the copy every frame makes anyway.
 //   vs_cold_copy  the mean copy between frames not touched since, as in the
 //                 program, where the display, both pictures and the window
-//                 surface pass through the cache between two frames.
+//                 surface pass through the cache between two frames; timed
+//                 again every few seconds, as the machine's memory speed
+//                 wanders.
 // After the table, a line per size gives the median and the worst styles,
 // each style by the median of its repetitions (--benchmark_repetitions=N): a
 // single run of a style scatters by a quarter on a busy machine.
@@ -89,28 +91,42 @@ double CopyTime(TFrames& f) {
 }
 
 // Mean seconds of a copy between frames of a ring larger than the caches
-// (at least 256 MB, at least 10 frames), once per size.
+// (at least 256 MB, at least 10 frames). The memory of a shared machine is
+// faster or slower by a third from one minute to the next, so the copy is
+// timed again when its figure is more than a few seconds old: each style is
+// set against a copy timed close to it.
 double ColdCopyTime(TSize size) {
-  static std::map<TSize, double> measured;
-  if (auto it = measured.find(size); it != measured.end()) return it->second;
+  struct TRing {
+    std::vector<std::unique_ptr<TBitmap>> Frames;
+    double Seconds = 0;
+    Clock::time_point Timed;
+  };
+  static std::map<TSize, TRing> rings;
+  TRing& ring = rings[size];
+  const auto now = Clock::now();
+  if (!ring.Frames.empty() && now - ring.Timed < std::chrono::seconds(5)) return ring.Seconds;
   const std::size_t bytes = std::size_t(size.W) * std::size_t(size.H) * 4;
   const std::size_t count = std::max<std::size_t>(10, (std::size_t(256) << 20) / std::max<std::size_t>(bytes, 1));
-  std::vector<std::unique_ptr<TBitmap>> ring;
-  for (std::size_t k = 0; k < count; ++k) {
-    ring.push_back(std::make_unique<TBitmap>(size.W, size.H));
-    Fill(*ring.back(), std::uint32_t(k + 3));
-  }
+  // One size at a time: the ring of the size before goes.
+  for (auto& [other, r] : rings)
+    if (&r != &ring) r.Frames.clear();
+  if (ring.Frames.empty())
+    for (std::size_t k = 0; k < count; ++k) {
+      ring.Frames.push_back(std::make_unique<TBitmap>(size.W, size.H));
+      Fill(*ring.Frames.back(), std::uint32_t(k + 3));
+    }
   double total = 0;
   const std::size_t n = 4 * count, half = count / 2;
   for (std::size_t k = 0; k < n; ++k) {
-    const TBitmap& from = *ring[k % count];
-    TBitmap& to = *ring[(k + half) % count];
+    const TBitmap& from = *ring.Frames[k % count];
+    TBitmap& to = *ring.Frames[(k + half) % count];
     auto t0 = Clock::now();
     BitBlt(to.Canvas().Handle(), 0, 0, size.W, size.H, from.Canvas().Handle(), 0, 0, SRCCOPY);
     benchmark::ClobberMemory();
     total += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  return measured[size] = total / double(n);
+  ring.Timed = Clock::now();
+  return ring.Seconds = total / double(n);
 }
 
 // Each run's figure of each style and its iterations, for the summary. The
