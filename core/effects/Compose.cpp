@@ -133,7 +133,7 @@ std::optional<TRegion> CaptureReveal(TBitmap& Display, TBitmap& Image, int Style
   SetStretchBltMode(dc, COLORONCOLOR);
   const TPoint e = EffectExtents(W, H, Progress);
   EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
-  std::optional<TRegion> shape = watch.Reveals() == 0 ? TRegion() : watch.OnlyReveal(0);
+  std::optional<TRegion> shape = watch.Reveals() == 0 ? TRegion() : watch.Shape(0);
   if (!shape || dc->Marks() != marks) {
     GDrawsMore[std::size_t(Style)].store(true, std::memory_order_relaxed);
     SetRandSeed(at);
@@ -248,7 +248,7 @@ void ComposeEffectFrame(TBitmap& Display, const TBitmap& OldPic, TBitmap& Image,
       TRevealWatch watch(Display);
       EffectTable[Style].Proc(Display, Image, W, H, e.x, e.y, Progress);
       // Nothing drawn at all: the old screen, exactly.
-      shape = watch.Reveals() == 0 && dc->Marks() == marks ? TRegion() : watch.OnlyReveal(dc->Marks() - marks);
+      shape = watch.Reveals() == 0 && dc->Marks() == marks ? TRegion() : watch.Shape(dc->Marks() - marks);
     }
   } else {
     shape = TRegion();

@@ -2,7 +2,6 @@
 // axes at once, reading W, H, X and Y.
 #include "effects/CornerEffects.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -139,23 +138,17 @@ namespace {
 
 void OldAround(TBitmap& Display, const TBitmap& OldPic, int W, int H, std::initializer_list<TRect> covered) {
   const TRect frame{0, 0, W, H};
+  TRegion blocks;
+  for (const TRect& c : covered) blocks.Combine(TRegion(IntersectRect(c, frame)), RGN_OR);
   TRegion old(frame);
-  TRect box{};
-  for (const TRect& c : covered) {
-    const TRect b = IntersectRect(c, frame);
-    if (b.IsEmpty()) continue;
-    old.Combine(TRegion(b), RGN_DIFF);
-    box = box.IsEmpty() ? b
-                        : TRect{std::min(box.Left, b.Left), std::min(box.Top, b.Top), std::max(box.Right, b.Right),
-                                std::max(box.Bottom, b.Bottom)};
-  }
+  old.Combine(blocks, RGN_DIFF);
   if (!old.IsEmpty()) {
     HDC d = Display.Canvas().Handle();
     TClipGuard unclip(d);
     SelectClipRgn(d, &old);
     BitBlt(d, 0, 0, W, H, OldPic.Canvas().Handle(), 0, 0, SRCCOPY);
   }
-  NoteFrameChange({box, std::nullopt});
+  NoteFrameChange({blocks.Box(), std::nullopt});
 }
 
 // A stretch of an X x Y block covers the whole frame, unless the block is

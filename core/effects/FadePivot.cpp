@@ -250,16 +250,15 @@ void PivotOnto(TBitmap& Display, const TBitmap* Old, const TBitmap& Image, int C
   };
   // Written past the device context: marked, so that whoever watches the
   // drawing (the dirty part presented, a reveal's capture) sees it.
-  HDC dc = Display.Canvas().Handle();
+  Display.Canvas().Handle()->MarkDirty(Old ? TRect{0, 0, Display.Width(), Display.Height()}
+                                           : TRect{0, 0, std::max(cols, 0), std::max(rows, 0)});
   if (Old) {
-    dc->MarkDirty({0, 0, Display.Width(), Display.Height()});
     for (int r = rows; r < Display.Height(); ++r) oldRow(r, 0, Display.Width());
     if (cols <= 0)
       for (int r = 0; r < rows; ++r) oldRow(r, 0, Display.Width());
     if (stream) EndStreamedRows();
   }
   if (cols <= 0 || rows <= 0) return;
-  dc->MarkDirty({0, 0, cols, rows});
   // Image pixel (su, sv) lies sv rows above the start of the block, which is
   // the bottom row.
   const auto* image = reinterpret_cast<const std::uint32_t*>(Image.ScanLine(Ht - 1));

@@ -26,7 +26,7 @@ bool TRevealWatch::Captures(const TBitmap& Display) {
 
 TRevealWatch::~TRevealWatch() { GWatch = FOuter; }
 
-std::optional<TRegion> TRevealWatch::OnlyReveal(std::uint64_t marks) const {
+std::optional<TRegion> TRevealWatch::Shape(std::uint64_t marks) const {
   if (FReveals == 0 || FAstray || FMarks != marks) return std::nullopt;
   return FShape;
 }
@@ -53,42 +53,47 @@ void TRevealWatch::Noted(const TBitmap& Display, const TRegion* Rgn, int W, int 
     w->FShape = std::move(shape);
 }
 
-void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
+namespace {
+
+// A reveal of Shape (null: all of W x H): noted only, when the frame's
+// watch captures, or drawn by `draw` and noted with the calls it made.
+template <typename F>
+void Reveal(TBitmap& Display, const TRegion* Shape, int W, int H, F&& draw) {
   HDC d = Display.Canvas().Handle();
-  const std::uint64_t before = d->Marks();
   if (TRevealWatch::Captures(Display)) {
-    TRevealWatch::Noted(Display, Rgn.get(), W, H, 0);
+    TRevealWatch::Noted(Display, Shape, W, H, 0);
     return;
   }
-  {
+  const std::uint64_t before = d->Marks();
+  draw(d);
+  TRevealWatch::Noted(Display, Shape, W, H, d->Marks() - before);
+}
+
+}  // namespace
+
+void RevealThroughRegion(TBitmap& Display, const TBitmap& Image, int W, int H, HRGN Rgn) {
+  Reveal(Display, Rgn.get(), W, H, [&](HDC d) {
     TClipGuard guard(d);
     SelectClipRgn(d, Rgn);
     BitBlt(d, 0, 0, W, H, Image.Canvas().Handle(), 0, 0, SRCCOPY);
-  }
-  TRevealWatch::Noted(Display, Rgn.get(), W, H, d->Marks() - before);
+  });
 }
 
 void RevealInPlace(TBitmap& Display, const TBitmap& Image, const TRect& Block) {
-  HDC d = Display.Canvas().Handle();
-  auto copy = [&] {
+  auto copy = [&](HDC d) {
     BitBlt(d, Block.Left, Block.Top, Block.Width(), Block.Height(), Image.Canvas().Handle(), Block.Left, Block.Top,
            SRCCOPY);
   };
+  HDC d = Display.Canvas().Handle();
   // A clip would cut the block, and an inverted block is not a rectangle's
   // shape: those drawings say nothing of their shape.
   if (d->ClipRegion() || Block.Width() < 0 || Block.Height() < 0) {
-    copy();
+    copy(d);
     return;
   }
   const int W = Image.Width(), H = Image.Height();
   const TRegion shape(IntersectRect(Block, {0, 0, W, H}));
-  const std::uint64_t before = d->Marks();
-  if (TRevealWatch::Captures(Display)) {
-    TRevealWatch::Noted(Display, &shape, W, H, 0);
-    return;
-  }
-  copy();
-  TRevealWatch::Noted(Display, &shape, W, H, d->Marks() - before);
+  Reveal(Display, &shape, W, H, copy);
 }
 
 void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape) {

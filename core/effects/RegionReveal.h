@@ -50,7 +50,7 @@ class TRevealWatch {
 
   // The union of the reveals' regions, when the reveals drew all of the
   // `marks` drawing calls made onto Display since the watch began.
-  std::optional<TRegion> OnlyReveal(std::uint64_t marks) const;
+  std::optional<TRegion> Shape(std::uint64_t marks) const;
   int Reveals() const { return FReveals; }
 
   // From the reveals: `Rgn` (null: all of it) limited to W x H was copied in

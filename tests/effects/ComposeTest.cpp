@@ -284,14 +284,15 @@ TEST(ComposeEffectFrame, TwoPassFramesSayWhereEveryStyleDrew) {
     SetRandSeed(5);
     TFrameChange change;
     ComposeEffectFrame(display, old, image, style, 50, nullptr, &change);
+    const std::vector<std::uint8_t> inShape =
+        change.Shape ? test::RegionMask(*change.Shape, W, H) : std::vector<std::uint8_t>();
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         if (display.Pixel(x, y) == before.Pixel(x, y)) continue;
         const bool inBox = x >= change.Box.Left && x < change.Box.Right && y >= change.Box.Top && y < change.Box.Bottom;
         ASSERT_TRUE(inBox) << "drawn at " << x << "," << y << " outside the change";
         if (change.Shape) {
-          ASSERT_TRUE(test::RegionMask(*change.Shape, W, H)[std::size_t(y) * W + x])
-              << "drawn at " << x << "," << y << " outside the shape";
+          ASSERT_TRUE(inShape[std::size_t(y) * W + x]) << "drawn at " << x << "," << y << " outside the shape";
         }
       }
   }
