@@ -8,6 +8,9 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "effects/RowBands.h"
 #include "platform/Cpu.h"
@@ -33,14 +36,30 @@ QImage PremultipliedImage(const QImage& image) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// The pixels' colours with the fourth byte cleared, as the bitmap keeps them.
+void ColourRow(std::uint32_t* out, const std::uint32_t* in, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_and_si128(v, colour));
+  }
+#endif
+  for (; x < n; ++x) out[x] = in[x] & 0x00FFFFFFu;
+}
+
+}  // namespace
+
 void ImageToBitmap(const QImage& image, TBitmap& bitmap) {
   const QImage argb = PremultipliedImage(image);
-  bitmap.SetSize(argb.width(), argb.height());
-  for (int y = 0; y < argb.height(); ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    auto* dst = reinterpret_cast<std::uint32_t*>(bitmap.ScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) dst[x] = src[x] & 0x00FFFFFFu;
-  }
+  const int width = argb.width(), height = argb.height();
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    ColourRow(reinterpret_cast<std::uint32_t*>(bitmap.ScanLine(y)),
+              reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y)), width);
 }
 
 std::unique_ptr<TBitmap> BitmapFromImage(const QImage& image) {
