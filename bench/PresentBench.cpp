@@ -1,6 +1,5 @@
-// A 4K frame into a window system image as the Qt host presents it: out of
-// the cache both ways, on one thread and shared with the row helper, next to
-// a plain copy of a frame out of the cache.
+// A 4K frame into a window system image as the Qt host presents it, out of
+// the cache both ways, next to a plain copy of a frame out of the cache.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -8,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "effects/RowBands.h"
 #include "qt/ImageBridge.h"
 
 namespace fadrix {
@@ -40,21 +38,17 @@ void SetBytes(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * kW * kH * 4);
 }
 
-// Argument: 1 to share the rows with the helper as a 4K frame is, 0 for one thread.
 void PresentFrame(benchmark::State& state) {
   TFrames& f = Frames();
-  const std::int64_t saved = BandPixels();
-  SetBandPixels(state.range(0) ? std::int64_t(kW) * kH : 0);
   std::size_t i = 0;
   for (auto _ : state) {
     qt::CopyBitmapToImage(*f.From[i % kFrames], {0, 0}, f.To[(i + 1) % kFrames], QRect(0, 0, kW, kH));
     benchmark::ClobberMemory();
     ++i;
   }
-  SetBandPixels(saved);
   SetBytes(state);
 }
-BENCHMARK(PresentFrame)->ArgName("shared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentFrame)->Unit(benchmark::kMillisecond);
 
 void ColdCopy(benchmark::State& state) {
   TFrames& f = Frames();

@@ -12,7 +12,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "effects/RowBands.h"
 #include "platform/Cpu.h"
 
 namespace fadrix::qt {
@@ -111,18 +110,13 @@ bool StreamBlock(const TBitmap& from, QPoint source, QImage& to, const QRect& de
       source.y() + dest.height() > from.Height() || !to.rect().contains(dest))
     return false;
   auto* bits = const_cast<uchar*>(to.constBits());
-  // At 4K one core does not keep up with memory here either: the helper
-  // takes a share of the rows.
-  ForRowBands(dest.height(), std::int64_t(dest.width()) * dest.height(), [&](int from0, int to0) {
-    for (int y = from0; y < to0; ++y) {
-      // Row 0 of the bitmap is its bottom row in memory: ScanLine gives the top-down row.
-      const auto* in = reinterpret_cast<const std::uint32_t*>(from.ScanLine(source.y() + y)) + source.x();
-      auto* out = reinterpret_cast<std::uint32_t*>(bits + (dest.y() + y) * to.bytesPerLine()) + dest.x();
-      StreamRowOpaque(out, in, dest.width());
-    }
-    // Each thread orders its own streaming stores before the rows count as done.
-    _mm_sfence();
-  });
+  for (int y = 0; y < dest.height(); ++y) {
+    // Row 0 of the bitmap is its bottom row in memory: ScanLine gives the top-down row.
+    const auto* in = reinterpret_cast<const std::uint32_t*>(from.ScanLine(source.y() + y)) + source.x();
+    auto* out = reinterpret_cast<std::uint32_t*>(bits + (dest.y() + y) * to.bytesPerLine()) + dest.x();
+    StreamRowOpaque(out, in, dest.width());
+  }
+  _mm_sfence();
   return true;
 }
 #else

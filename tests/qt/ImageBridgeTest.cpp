@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-#include "effects/RowBands.h"
 #include "qt/ImageBridge.h"
 #include "support/TestSupport.h"
 
@@ -36,33 +35,27 @@ TEST(ImageBridge, PartOfABitmapIsThatRectangle) {
 }
 
 // A block lands opaque where it is put and nothing else changes, for blocks
-// small and large (the large ones take another copy, on two threads from
-// 4K on), at offsets that leave rows unaligned, whole or reaching outside
-// the image.
+// small and large (the large ones take another copy), at offsets that leave
+// rows unaligned, whole or reaching outside the image.
 TEST(ImageBridge, BlocksLandOpaqueWhereTheyArePut) {
   struct Case {
     const char* Name;
     int Width, Height;  // of the bitmap; the image is 8 pixels wider and 6 higher
     QPoint Source;
     QRect Dest;
-    bool Shared;  // rows shared with the helper thread as a 4K block's are
   } const cases[] = {
-      {"small", 40, 30, {3, 2}, {5, 1, 31, 27}, false},
-      {"large, aligned", 1280, 1000, {0, 0}, {0, 0, 1280, 1000}, false},
-      {"large, odd offsets", 1283, 1001, {1, 3}, {7, 5, 1277, 998}, false},
-      {"large, past the image", 1283, 1001, {0, 0}, {9, 7, 1283, 1001}, false},
-      {"large, odd offsets, two threads", 1283, 1001, {1, 3}, {7, 5, 1277, 998}, true},
+      {"small", 40, 30, {3, 2}, {5, 1, 31, 27}},
+      {"large, aligned", 1280, 1000, {0, 0}, {0, 0, 1280, 1000}},
+      {"large, odd offsets", 1283, 1001, {1, 3}, {7, 5, 1277, 998}},
+      {"large, past the image", 1283, 1001, {0, 0}, {9, 7, 1283, 1001}},
   };
-  const std::int64_t bandPixels = BandPixels();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TBitmap from(c.Width, c.Height);
     test::FillNoise(from, 11);
     QImage to(c.Width + 8, c.Height + 6, QImage::Format_ARGB32_Premultiplied);
     to.fill(0x12345678u);
-    SetBandPixels(c.Shared ? 1 : 0);
     CopyBitmapToImage(from, c.Source, to, c.Dest);
-    SetBandPixels(bandPixels);
     const QRect put = c.Dest & to.rect() & QRect(c.Dest.topLeft() - c.Source, QSize(c.Width, c.Height));
     for (int y = 0; y < to.height(); ++y)
       for (int x = 0; x < to.width(); ++x) {
