@@ -350,7 +350,17 @@ bool TCustomFadrix::Advance() { return AdvanceFrom(false); }
 bool TCustomFadrix::AdvanceFrom(bool OnTimerThread) {
   const int step = FStep.load();
   int s = step;
-  const DWORD now = GetTickCount();
+  DWORD now = GetTickCount();
+  // A tick that starts early by its lead shows its frame at its due time:
+  // the step is what will have passed by then. Else a lead that changes from
+  // one tick to the next would skip or repeat steps, and the first tick,
+  // started a whole lead early, would draw nothing.
+  if (OnTimerThread)
+    if (const auto due = TimerCallbackDue()) {
+      const auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(
+          *due - std::chrono::steady_clock::now() + std::chrono::microseconds(500));
+      if (ahead.count() > 0) now += DWORD(ahead.count());
+    }
   if (FExactTiming.load()) {
     const int delay = FDelay.load();
     // Without a delay there is no time to scale by: take the plain step.
