@@ -438,8 +438,8 @@ void TCustomFadrix::OnTimer(UINT TimerID) {
     const auto begun = TFrameClock::now();
     const std::uint8_t before = FProgress.load();
     if (AdvanceFrom(true)) {
-      // A tick too early for a step (the first one, started a whole lead
-      // early) drew nothing: its cost says nothing of the next frame's.
+      // A tick whose step came to nothing drew no frame: its cost says
+      // nothing of the next frame's.
       if (const auto present = FWindow.PresentCost(); present && FProgress.load() != before)
         LeadTicks(TimerID,
                   std::chrono::duration_cast<std::chrono::microseconds>(TFrameClock::now() - begun) + *present);
