@@ -91,9 +91,9 @@ void RevealInPlace(TBitmap& Display, const TBitmap& Image, const TRect& Block) {
     copy(d);
     return;
   }
-  const int W = Image.Width(), H = Image.Height();
-  const TRegion shape(IntersectRect(Block, {0, 0, W, H}));
-  Reveal(Display, &shape, W, H, copy);
+  // Noted cuts the block to the picture and the display.
+  const TRegion shape(Block);
+  Reveal(Display, &shape, Image.Width(), Image.Height(), copy);
 }
 
 void DrawRevealed(TBitmap& Display, const TBitmap& OldPic, const TBitmap& Image, const TRegion& Shape) {
