@@ -9,11 +9,15 @@
 #include <QPainter>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/ErrorReport.h"
 #include "app/GlPresenter.h"
+#include "app/ShmPresenter.h"
 #include "app/Picture.h"
 
 namespace fadrix::app {
@@ -34,6 +38,7 @@ class TMessageEvent : public QEvent {
 };
 
 std::atomic<bool> GOpenGLAllowed{false};
+std::atomic<bool> GSharedMemoryAllowed{true};
 
 }  // namespace
 
@@ -45,6 +50,14 @@ TFadrixWindow::TFadrixWindow(QWidget* parent) : QWidget(parent), TSurfaceWindow(
   ResizeSurface();
   if (GOpenGLAllowed.load() && TGlPresenter::Available()) MakePresenter();
   FControl = std::make_unique<TFadrix>(*this);
+  if (!FGl && GSharedMemoryAllowed.load()) FShm = TShmPresenter::Make();
+  if (FShm) {
+    // The surface is made anew in memory the server can map.
+    Surface().SetShareable(true);
+    Surface().SetSize(0, 0);
+    ResizeSurface();
+    FControl->Media().SetShareable(true);
+  }
 }
 
 // The presenter's native window does not follow the host into another
@@ -59,6 +72,8 @@ void TFadrixWindow::MakePresenter() {
 }
 
 void TFadrixWindow::SetOpenGLAllowed(bool allowed) { GOpenGLAllowed = allowed; }
+
+void TFadrixWindow::SetSharedMemoryAllowed(bool allowed) { GSharedMemoryAllowed = allowed; }
 
 QImage TFadrixWindow::GrabOpenGL() const { return FGl ? FGl->GrabFramebuffer() : QImage(); }
 
@@ -192,6 +207,7 @@ void TFadrixWindow::SettleFrame(const TRegion* repainted) {
   if (!FControl) return;
   std::lock_guard frame(FControl->FrameLock());
   if (FFrameRect.IsEmpty()) return;
+  if (FShm) FShm->Wait();
   if (repainted) {
     TRegion left(FFrameRect);
     left.Combine(*repainted, RGN_DIFF);
@@ -213,8 +229,14 @@ void TFadrixWindow::SettleFrame(const TRegion* repainted) {
          r.Left - shown.Origin.x, r.Top - shown.Origin.y, SRCCOPY);
 }
 
+// The server may still be reading the frame put from Media or the surface.
+void TFadrixWindow::FrameWillBeDrawn() {
+  if (FShm) FShm->Wait();
+}
+
 HDC TFadrixWindow::GetDC() {
   if (!FDestroying) SettleFrame(nullptr);
+  if (FShm) FShm->Wait();
   return TSurfaceWindow::GetDC();
 }
 
@@ -223,6 +245,7 @@ HDC TFadrixWindow::BeginPaint(TPaintStruct& ps) {
     const TRegion invalid = InvalidRegion();
     SettleFrame(&invalid);
   }
+  if (FShm) FShm->Wait();
   return TSurfaceWindow::BeginPaint(ps);
 }
 
@@ -306,10 +329,10 @@ QRegion TFadrixWindow::ToLogical(const TRegion& device) const {
 // event queue; repaint only paints what is visible.
 void TFadrixWindow::ShowNow(const TRegion& device) {
   if (!FGl) {
-    if (isVisible())
-      repaint(ToLogical(device));
-    else
+    if (!isVisible())
       update(ToLogical(device));
+    else if (!FShm || !ShowShared(device))
+      repaint(ToLogical(device));
     return;
   }
   // The child covers this widget, which Qt then need not paint: the control
@@ -321,6 +344,94 @@ void TFadrixWindow::ShowNow(const TRegion& device) {
     FGl->Present();
   else
     FGl->Update();
+}
+
+// Puts `device` into the top-level window from Media and the surface, as
+// paintEvent would copy it; false where it must go through the backing store
+// instead: a widget lies over it, the ratio is fractional, the window or a
+// bitmap does not suit the server.
+bool TFadrixWindow::ShowShared(const TRegion& device) {
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  const qreal dpr = devicePixelRatioF();
+  if (!handle || !handle->isExposed() || dpr != std::floor(dpr) || device.IsEmpty()) return false;
+  const QRegion logical = ToLogical(device);
+  if (CoveredByWidgets(logical)) return false;
+  FPaintRegion = logical;
+  PaintInvalid();
+
+  std::unique_lock<TCriticalSection> frameLock;
+  if (FControl && !FDestroying) frameLock = std::unique_lock(FControl->FrameLock());
+  const TFrameView frame = frameLock ? ShownFrame() : TFrameView{};
+  const TCanvasLock lock = LockSurface();
+  const TRect surface{0, 0, Surface().Width(), Surface().Height()};
+  struct TPiece {
+    const TBitmap* From;
+    TRect Rect;  // client device pixels
+    TPoint Origin;  // where the bitmap's (0, 0) lands
+  };
+  std::vector<TPiece> pieces;
+  for (const TRect& piece : device.Rects()) {
+    const TRect r = IntersectRect(piece, surface);
+    if (r.IsEmpty()) continue;
+    QRegion fromSurface(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    if (frame.Pixels) {
+      const TRect part = IntersectRect(r, frame.Rect);
+      if (!part.IsEmpty()) {
+        pieces.push_back({frame.Pixels, part, frame.Origin});
+        fromSurface -= QRect(part.Left, part.Top, part.Width(), part.Height());
+      }
+    }
+    for (const QRect& s : fromSurface)
+      pieces.push_back({&Surface(), {s.left(), s.top(), s.right() + 1, s.bottom() + 1}, {0, 0}});
+  }
+  const WId target = top->winId();
+  for (const TPiece& p : pieces)
+    if (!FShm->CanPut(target, *p.From)) return false;
+  auto log = FrameLog();
+  if (log) log->Taken();
+  const auto begun = TFrameClock::now();
+  const QPoint at = mapTo(top, QPoint(0, 0)) * int(dpr);
+  {
+    std::optional<TCanvasLock> mediaLock;
+    if (frame.Pixels) mediaLock.emplace(frame.Pixels->Canvas());
+    for (const TPiece& p : pieces)
+      FShm->Put(target, *p.From, OffsetRect(p.Rect, -p.Origin.x, -p.Origin.y),
+                {p.Rect.Left + at.x(), p.Rect.Top + at.y()});
+    // The server copies them while the next frame is composed.
+    FShm->Finish();
+  }
+  FStale = true;
+  if (FExposeWatched != handle) {
+    if (FExposeWatched) FExposeWatched->removeEventFilter(this);
+    FExposeWatched = handle;
+    handle->installEventFilter(this);
+  }
+  if (log) {
+    const auto shown = TFrameClock::now();
+    log->Shown(shown, shown - begun);
+  }
+  return true;
+}
+
+// Whether part of `logical` (this widget's coordinates) is not this widget's
+// to show: clipped away, or under a child or a widget stacked above.
+bool TFadrixWindow::CoveredByWidgets(const QRegion& logical) const {
+  if (!(logical - visibleRegion()).isEmpty()) return true;
+  auto over = [&](const QObjectList& stack, qsizetype from, const QWidget* parent) {
+    for (qsizetype i = from; i < stack.size(); ++i) {
+      const auto* w = qobject_cast<const QWidget*>(stack[i]);
+      if (w && !w->isWindow() && w->isVisible() && logical.intersects(w->geometry().translated(-mapTo(parent, QPoint()))))
+        return true;
+    }
+    return false;
+  };
+  if (over(children(), 0, this)) return true;
+  for (const QWidget* w = this; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    const QObjectList& siblings = w->parentWidget()->children();
+    if (over(siblings, siblings.indexOf(w) + 1, w->parentWidget())) return true;
+  }
+  return false;
 }
 
 void TFadrixWindow::PaintInvalid() {
@@ -445,6 +556,12 @@ void TFadrixWindow::WatchTopLevel() {
 // A top-level window paints and flushes its backing store in one update
 // request: the frame is on the screen when the request has been handled.
 bool TFadrixWindow::eventFilter(QObject* watched, QEvent* e) {
+  // Marked for repainting before Qt handles the exposure, which then paints
+  // it instead of flushing the older pixels of its backing store.
+  if (e->type() == QEvent::Expose && watched == FExposeWatched && FStale) {
+    FStale = false;
+    update();
+  }
   if (e->type() != QEvent::UpdateRequest || watched != FWatched) return false;
   auto log = FrameLog();
   if (!log) return false;

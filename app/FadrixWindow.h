@@ -22,6 +22,11 @@
 //
 // Where OpenGL is allowed and available, a child TGlPresenter shows the
 // surface instead of the raster backing store; the pixels are the same.
+// Otherwise, on X11, a TShmPresenter puts what changed into the window
+// straight from the memory of Media and the surface, with no copy on this
+// side, wherever no widget of Qt's lies over it; the rest goes through the
+// backing store as above. The backing store under the widget then holds older
+// pixels, so the widget is repainted there before an exposure shows them.
 //
 // The widget owns its control and destroys it first, so the window outlives
 // the control.
@@ -44,6 +49,7 @@
 namespace fadrix::app {
 
 class TGlPresenter;
+class TShmPresenter;
 
 class TFadrixWindow : public QWidget, public TSurfaceWindow {
   Q_OBJECT
@@ -70,6 +76,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   HDC BeginPaint(TPaintStruct& ps) override;
   bool TakeFrame(const TBitmap& frame, const TRect& source, const TRect& dest, const TRegion* changed) override;
   void ReleaseFrame() override { SettleFrame(nullptr); }
+  void FrameWillBeDrawn() override;
   void FramePainted(const TBitmap& frame, const TRect& source, const TRect& dest) override;
   std::optional<std::chrono::microseconds> PresentCost() const override {
     return std::chrono::microseconds(FPresentCostUs.load());
@@ -88,6 +95,11 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   // read back from its framebuffer (device pixels).
   bool PresentsWithOpenGL() const { return FGl != nullptr; }
   QImage GrabOpenGL() const;
+
+  // Whether windows made from now on may put frames into an X11 window from
+  // the bitmaps' memory (on by default); whether this window does.
+  static void SetSharedMemoryAllowed(bool allowed);
+  bool PresentsFromSharedMemory() const { return FShm != nullptr; }
 
   // Logs every frame that reaches the screen; null: none.
   void SetFrameLog(std::shared_ptr<TFrameLog> log);
@@ -120,6 +132,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void ScheduleUpdate(const TRegion& device);
   void FlushUpdates();
   void ShowNow(const TRegion& device);
+  bool ShowShared(const TRegion& device);
+  bool CoveredByWidgets(const QRegion& logical) const;
   QRegion ToLogical(const TRegion& device) const;
   static TRegion Repainted(const TRegion& device);
   void PaintInvalid();
@@ -160,6 +174,11 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   std::shared_ptr<TFrameLog> FFrameLog;
   QPointer<QWidget> FWatched;  // the top-level window whose updates are timed
   TGlPresenter* FGl = nullptr;  // null: the backing store shows the surface
+  std::unique_ptr<TShmPresenter> FShm;  // null: every frame goes through the backing store
+  // Puts were made since the widget was last repainted whole; the top-level
+  // window whose exposures repaint it.
+  bool FStale = false;
+  QPointer<QWindow> FExposeWatched;
   // FGl's container, which owns it: it goes with the members, after the
   // control and before the surface it reads.
   std::unique_ptr<QWidget> FGlContainer;

@@ -56,6 +56,7 @@ struct TOptions {
   std::optional<TLanguage> Language;
   QString FrameLog;  // a file for a line per frame shown; empty: none
   bool Software = false;  // present without OpenGL even where it is available
+  bool CopyFrames = false;  // copy every frame for the X server, sharing no memory with it
 
   // The splash plays unless a path is given (the picture is wanted at once)
   // or --no-splash.

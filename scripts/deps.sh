@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libpixman-1-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins libgl-dev
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl1-mesa-dri
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev libgl1-mesa-dri libxcb-shm0-dev
   libjpeg-dev libwmf-dev libexpat1-dev libemf2svg-dev zlib1g-dev libglib2.0-dev libseccomp-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   clang libclang-rt-dev

@@ -2,14 +2,16 @@
 // how frames reach the screen.
 //
 //   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]
-//                   [--software | --opengl] [--gallery] [--effect N] FOLDER
+//                   [--software | --opengl] [--copy] [--gallery] [--effect N] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
 // (default 16), the shortest display interval, and goes full screen at once, or
 // with --window stays a window of that size. It presents through OpenGL where a
 // graphics processor draws it, as the program does, unless --software; --opengl
 // presents through OpenGL even on a software rasteriser, for measuring what
-// that costs; with --gallery the effect gallery is opened first and plays
+// that costs. Without OpenGL, on X11, frames go to the X server from the
+// bitmaps' memory as in the program; --copy copies each through Qt's
+// backing store instead. With --gallery the effect gallery is opened first and plays
 // beside it. --effect N shows style N alone (Qt takes --style for itself), the
 // styles go in order otherwise. At the end the figures go to standard output:
 // the CPU time per frame shown, over the whole run and after its first seconds
@@ -49,7 +51,7 @@ double CpuSeconds() {
 
 int Usage() {
   std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]"
-                       " [--software | --opengl] [--gallery] [--effect N] FOLDER\n");
+                       " [--software | --opengl] [--copy] [--gallery] [--effect N] FOLDER\n");
   return 2;
 }
 
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
   QSize window;
-  bool software = false, opengl = false;
+  bool software = false, opengl = false, copy = false;
   bool gallery = false;
   int style = 0;  // every transition's; 0: the styles in order
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
       window = QSize(wh[0].toInt(), wh[1].toInt());
     } else if (a == QLatin1String("--software")) software = true;
     else if (a == QLatin1String("--opengl")) opengl = true;
+    else if (a == QLatin1String("--copy")) copy = true;
     else if (a == QLatin1String("--gallery")) gallery = true;
     else if (a == QLatin1String("--effect") && hasValue) {
       style = args[++i].toInt();
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
   }
   if (log.isEmpty() || folder.isEmpty() || seconds <= 0 || (software && opengl)) return Usage();
   fadrix::app::TFadrixWindow::SetOpenGLAllowed(opengl || (!software && fadrix::app::TGlPresenter::Accelerated()));
+  fadrix::app::TFadrixWindow::SetSharedMemoryAllowed(!copy);
   auto frameLog = std::make_shared<fadrix::TFrameLog>(log.toStdString());
   fadrix::app::TOptions options;
   options.Path = folder;
@@ -175,11 +179,13 @@ int main(int argc, char** argv) {
   form->Fadrix().Stop();
   form->FadrixWindow().SetFrameLog(nullptr);
   frameLog.reset();  // the last owner: closes the file
-  const bool presentedWithOpenGL = form->FadrixWindow().PresentsWithOpenGL();
+  const char* presented = form->FadrixWindow().PresentsWithOpenGL()          ? "opengl"
+                          : form->FadrixWindow().PresentsFromSharedMemory() ? "shared memory"
+                                                                             : "software";
   form.reset();  // ends the decoding helper, whose peak then counts
   const std::vector<TFrameLine> frames = ReadFrameLog(log.toStdString());
   std::printf("%s: cpu %.3f s, %zu frames shown, %.3f ms cpu per frame\n",
-              presentedWithOpenGL ? "opengl" : "software", cpu,
+              presented, cpu,
               frames.size(), frames.empty() ? 0.0 : cpu * 1000 / double(frames.size()));
   // Lines are logged from the log's opening, just before the timers above.
   const auto settledFrames =

@@ -88,6 +88,10 @@
         <translation>Present the frames in software, without OpenGL.</translation>
     </message>
     <message>
+        <source>每帧复制给 X 服务器,不与它共享画面的内存。</source>
+        <translation>Copy every frame for the X server instead of sharing the frames&apos; memory with it.</translation>
+    </message>
+    <message>
         <source>按键:</source>
         <translation>Keys:</translation>
     </message>

@@ -63,6 +63,8 @@ void TCustomFadrix::DiscardWorkingBitmaps() {
   // resize places it anew. Painting it gives the same pixels.
   if (FNewPictureShown) {
     FMedia.swap(FNative);
+    // What the host asked of Media holds for the bitmap that is Media now.
+    FMedia->SetShareable(FNative->Shareable());
     FPicRect = {0, 0, FMedia->Width(), FMedia->Height()};
     FMediaIsScreen = false;
     UpdateDisplayRect();
@@ -215,7 +217,9 @@ class TCustomFadrix::TFrameDispatch final : public TFrameHooks {
 
 void TCustomFadrix::ComposeFrame() {
   std::lock_guard frame(FFrameLock);
-  // The frame's own cost starts here, not while the lock was waited for.
+  if (FPic && FOldPic) FWindow.FrameWillBeDrawn();
+  // The frame's own cost starts here, not while the lock or the window was
+  // waited for.
   FComposeBegun = FComposeEnded = TFrameClock::now();
   if (!FPic || !FOldPic) return;
   const auto picHold = FPic, oldHold = FOldPic;
@@ -301,6 +305,7 @@ bool TCustomFadrix::ShowFrame(const TGraphic& Frame, bool Paint) {
       return false;
     // Painted at once, the new frame replaces the one taken.
     if (Paint) {
+      FWindow.FrameWillBeDrawn();
       FLastChange.reset();
       FFrameChanged.reset();
     } else {

@@ -113,6 +113,10 @@ class TWindow {
                          const TRegion* /*Changed*/) {
     return false;
   }
+  // Under FrameLock: a frame is about to be drawn into Media (composed, or
+  // set by hand). A host whose window system may still be reading the frame
+  // taken from Media's memory waits here until it has read it.
+  virtual void FrameWillBeDrawn() {}
   // Under FrameLock: Media is about to change other than by a frame composed
   // into it (resized, replaced, filled anew). A host that took a frame copies
   // what it still shows of it now.

@@ -11,6 +11,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include "platform/RowKernels.h"
@@ -247,12 +248,55 @@ TBlockCache& BlockCache() {
 
 }  // namespace
 
-void TBitmap::TFreePixels::operator()(std::uint8_t* p) const { BlockCache().Give(p, Size); }
+void TBitmap::TFreePixels::operator()(std::uint8_t* p) const {
+#if defined(__linux__)
+  if (Fd >= 0) {
+    munmap(p, Size);
+    close(Fd);
+    return;
+  }
+#endif
+  BlockCache().Give(p, Size);
+}
+
+std::optional<TBitmap::TSharedBlock> TBitmap::SharedBlock() const {
+  const TFreePixels& block = FBits.get_deleter();
+  if (!FBits || block.Fd < 0) return std::nullopt;
+  return TSharedBlock{block.Fd, block.Size, block.Serial};
+}
+
+// A memory file of its own per block, mapped shared: the window system maps
+// the same pages. Such blocks are few (what a window shows) and skip the
+// cache. Null where the system gives no memory file.
+TBitmap::TPixels TBitmap::AllocateShared(std::size_t bytes) {
+#if defined(__linux__) && defined(MFD_CLOEXEC)
+  static std::atomic<std::uint64_t> serials{0};
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  const std::size_t size = (bytes + page - 1) / page * page;
+  const int fd = memfd_create("fadrix-frame", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (ftruncate(fd, off_t(size)) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    close(fd);
+    return nullptr;
+  }
+  return TPixels(static_cast<std::uint8_t*>(p), TFreePixels{size, fd, ++serials});
+#else
+  (void)bytes;
+  return nullptr;
+#endif
+}
 
 // Frames of a few megabytes and more sit on 2 MB pages where the system
 // allows it: walking a frame then misses the page tables far less, which
 // makes a plain frame copy about a quarter faster.
-TBitmap::TPixels TBitmap::AllocatePixels(std::size_t bytes) {
+TBitmap::TPixels TBitmap::AllocatePixels(std::size_t bytes, bool shared) {
+  if (shared)
+    if (TPixels p = AllocateShared(bytes)) return p;
   constexpr std::size_t kHugePage = std::size_t(2) << 20, kLine = 64;
   const std::size_t align = bytes >= kHugePage ? kHugePage : kLine;
   const std::size_t size = (bytes + align - 1) / align * align;
@@ -281,7 +325,7 @@ void TBitmap::SetSize(int width, int height) {
   try {
     // Past 2^31 pixels (8 GB) no allocation is tried.
     if (std::size_t(width) * std::size_t(height) > (std::size_t(1) << 31)) throw std::bad_alloc();
-    if (bytes) bits = AllocatePixels(bytes);
+    if (bytes) bits = AllocatePixels(bytes, FShareable);
   } catch (const std::bad_alloc&) {
     // The bitmap keeps its size and pixels.
     throw EFadrixError("Not enough memory for a bitmap of " + std::to_string(width) + " x " +
@@ -311,6 +355,10 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::Assign(const TBitmap& other) {
   if (&other == this) return;
+  // Every pixel is rewritten: the place to move the block where it is asked to be.
+  if (FShareable && FBits && !SharedBlock() && other.FWidth == FWidth && other.FHeight == FHeight) {
+    if (TPixels bits = AllocateShared(std::size_t(FWidth) * FHeight * 4)) FBits = std::move(bits);
+  }
   SetSize(other.FWidth, other.FHeight);
   if (FBits) std::memcpy(FBits.get(), other.FBits.get(), std::size_t(FWidth) * FHeight * 4);
   Changed();

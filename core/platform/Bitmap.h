@@ -203,17 +203,39 @@ class TBitmap : public TGraphic {
   // On a const bitmap the canvas only reads: its DC is a transfer source.
   const TCanvas& Canvas() const { return *FCanvas; }
 
+  // Whether the pixels are to live in a memory file that another process
+  // (a window system) can map, to read frames without a copy. Off by
+  // default. It takes effect at the next allocation: a new size, or an
+  // Assign, which rewrites every pixel anyway. Where the system has no
+  // memory files the pixels stay in private memory.
+  bool Shareable() const { return FShareable; }
+  void SetShareable(bool value) { FShareable = value; }
+  // The memory file that holds Bits() from its first byte, when it does.
+  // Serial tells blocks apart for the lifetime of the process (file numbers
+  // are reused); the file stays open as long as the block.
+  struct TSharedBlock {
+    int Fd;
+    std::size_t Size;
+    std::uint64_t Serial;
+  };
+  std::optional<TSharedBlock> SharedBlock() const;
+
  private:
   int FWidth = 0;
   int FHeight = 0;
+  bool FShareable = false;
   struct TFreePixels {
     TFreePixels() : Size(0) {}
-    explicit TFreePixels(std::size_t size) : Size(size) {}
+    explicit TFreePixels(std::size_t size, int fd = -1, std::uint64_t serial = 0)
+        : Size(size), Fd(fd), Serial(serial) {}
     std::size_t Size;  // bytes allocated, for the block cache
+    int Fd;            // the memory file of a shared block, or -1
+    std::uint64_t Serial;
     void operator()(std::uint8_t* p) const;
   };
   using TPixels = std::unique_ptr<std::uint8_t[], TFreePixels>;
-  static TPixels AllocatePixels(std::size_t bytes);
+  static TPixels AllocatePixels(std::size_t bytes, bool shared);
+  static TPixels AllocateShared(std::size_t bytes);
   TPixels FBits;
   std::uint32_t FHandle;
   std::unique_ptr<TCanvas> FCanvas;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QEnterEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -156,11 +157,23 @@ struct THostInside {
   }
 };
 
+// What the X server shows of a top-level window, native children drawn in
+// (device pixels).
+QImage OnScreen(QWidget& topLevel) {
+  return topLevel.screen()->grabWindow(topLevel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // What the window hands to the screen: its backing store, in device pixels.
 QImage StoreOf(QWidget& top) {
   QPaintDevice* store = top.backingStore() ? top.backingStore()->paintDevice() : nullptr;
   if (!store || store->devType() != QInternal::Image) return {};
   return static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
+}
+
+// What a top-level window shows: on X11 what the server shows of it (the host
+// puts frames there without the backing store), elsewhere the backing store.
+QImage Presented(QWidget& top) {
+  return QGuiApplication::platformName() == QLatin1String("xcb") ? OnScreen(top) : StoreOf(top);
 }
 
 // Media as the control paints it into its display rectangle (COLORONCOLOR).
@@ -224,7 +237,7 @@ TEST(QtHost, ScreenShowsTheSurfaceExactly) {
       f.SetProgress(std::uint8_t(c.ManualProgress));
       QTest::qWait(50);
     }
-    const QImage screen = StoreOf(top);
+    const QImage screen = Presented(top);
     ASSERT_FALSE(screen.isNull());
     const qreal ratio = top.devicePixelRatioF();
     const QPoint at(qRound(13 * ratio), qRound(21 * ratio));
@@ -260,7 +273,7 @@ TEST(QtHost, FramesPresentedInPartsAddUpToTheFrame) {
     for (const int p : {5, 30, 31, 70, 40, 99}) {
       f.SetProgress(std::uint8_t(p));
       QCoreApplication::processEvents();
-      ASSERT_EQ(DiffersFromControl(f, StoreOf(host.Top), host.At, qRgb(0, 0, 0)), "") << "progress " << p;
+      ASSERT_EQ(DiffersFromControl(f, Presented(host.Top), host.At, qRgb(0, 0, 0)), "") << "progress " << p;
     }
     f.Stop();
   }
@@ -284,7 +297,7 @@ TEST(QtHost, PaintingAfterAFrameFindsItInTheSurface) {
   f.Clear();
   QTest::qWait(50);
   const QImage shown = window.Grab();
-  const QImage screen = StoreOf(window);
+  const QImage screen = Presented(window);
   ASSERT_FALSE(screen.isNull());
   for (const QImage& image : {shown, screen})
     for (int y = 0; y < f.ClientHeight(); ++y)
@@ -292,10 +305,33 @@ TEST(QtHost, PaintingAfterAFrameFindsItInTheSurface) {
         ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << "at " << x << ", " << y;
 }
 
-// What the X server shows of a top-level window, native children drawn in
-// (device pixels).
-QImage OnScreen(QWidget& topLevel) {
-  return topLevel.screen()->grabWindow(topLevel.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+
+// The host moves into a window of its own and back, as it does going full
+// screen: what it presents reaches the screen in either, also where it
+// starts between device pixels.
+void ExpectFollowsTheHostIntoAnotherWindow() {
+  THostInside inside;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
+  TFadrixWindow* window = inside.Window;
+  TFadrix& f = window->Control();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x804020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "inside");
+
+  window->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  window->setScreen(inside.Top.screen());
+  window->setGeometry(0, 0, 240, 180);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(PlayPattern(f, TColor(0x204080), false, 50));
+  ExpectShows(OnScreen(*window), window->Grab(), {}, "on its own");
+
+  window->setParent(&inside.Top, Qt::Widget);
+  window->setGeometry(13, 21, 200, 150);
+  window->show();
+  ASSERT_TRUE(PlayPattern(f, TColor(0x408020), true, 50));
+  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "back inside");
 }
 
 // Opens windows that present through OpenGL; skips where the platform gives
@@ -343,33 +379,7 @@ TEST_F(QtHostOpenGL, ShowsTheSurfaceExactly) {
   }
 }
 
-// The host moves into a window of its own and back, as it does going full
-// screen: what it presents reaches the screen in either, also where it
-// starts between device pixels.
-TEST_F(QtHostOpenGL, FollowsTheHostIntoAnotherWindow) {
-  THostInside inside;
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&inside.Top));
-  TFadrixWindow* window = inside.Window;
-  TFadrix& f = window->Control();
-  ASSERT_TRUE(PlayPattern(f, TColor(0x804020), true, 50));
-  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "inside");
-
-  window->setParent(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  window->setScreen(inside.Top.screen());
-  window->setGeometry(0, 0, 240, 180);
-  window->show();
-  window->raise();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  ASSERT_TRUE(PlayPattern(f, TColor(0x204080), false, 50));
-  ExpectShows(OnScreen(*window), window->Grab(), {}, "on its own");
-
-  window->setParent(&inside.Top, Qt::Widget);
-  window->setGeometry(13, 21, 200, 150);
-  window->show();
-  ASSERT_TRUE(PlayPattern(f, TColor(0x408020), true, 50));
-  ExpectShows(OnScreen(inside.Top), window->Grab(), inside.At, "back inside");
-}
+TEST_F(QtHostOpenGL, FollowsTheHostIntoAnotherWindow) { ExpectFollowsTheHostIntoAnotherWindow(); }
 
 // Clicks on the picture reach the control, not the window that shows it:
 // real clicks through the X server (xdotool), where there is one.
@@ -391,6 +401,88 @@ TEST_F(QtHostOpenGL, LetsClicksThrough) {
             0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 3000));
 }
+
+// Windows that put frames into the X server from the bitmaps' memory; skips
+// where the platform cannot (offscreen, or a server without memory files).
+class QtHostSharedMemory : public testing::Test {
+ protected:
+  void SetUp() override {
+    TFadrixWindow probe;
+    if (!probe.PresentsFromSharedMemory()) GTEST_SKIP() << "no X server that maps memory files here";
+  }
+};
+
+// The screen holds the control's pixels after frames put from Media (1:1) and
+// from the surface (stretched), in a window of its own and inside another,
+// odd sizes and a picture off the middle included.
+TEST_F(QtHostSharedMemory, ScreenShowsTheControlExactly) {
+  struct Case {
+    int Width, Height;
+    bool Center, Stretch, Inside;
+  } const cases[] = {{200, 150, false, false, false}, {201, 77, true, false, false}, {64, 300, false, false, true},
+                     {203, 151, true, true, false},  {200, 150, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height << (c.Center ? " centred" : "")
+                                    << (c.Stretch ? " stretched" : "") << (c.Inside ? " inside" : ""));
+    QWidget top;
+    auto* window = new TFadrixWindow(c.Inside ? &top : nullptr);
+    std::unique_ptr<TFadrixWindow> own(c.Inside ? nullptr : window);
+    QWidget& shown = c.Inside ? top : *window;
+    QPoint at;
+    if (c.Inside) {
+      top.resize(c.Width + 40, c.Height + 30);
+      window->setGeometry(13, 21, c.Width, c.Height);
+      at = {13, 21};
+    } else {
+      window->resize(c.Width, c.Height);
+    }
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_TRUE(window->PresentsFromSharedMemory());
+    TFadrix& f = window->Control();
+    f.SetStretch(c.Stretch);
+    ASSERT_TRUE(PlayPattern(f, TColor(0x804020), c.Center, 20));
+    ExpectShows(OnScreen(shown), window->Grab(), at, "screen");
+  }
+}
+
+// Widgets over the picture stay on top of the frames, and an exposure shows
+// the last frame, not the older pixels of Qt's backing store.
+TEST_F(QtHostSharedMemory, WidgetsOverThePictureAndExposuresShowRight) {
+  THostInside host;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.Top));
+  TFadrix& f = host.Window->Control();
+  // Drawn over what lies beneath, as the notes are: Qt does not count it
+  // opaque.
+  struct TNote : QWidget {
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(1, 254, 3)); }
+  };
+  auto* note = new TNote(host.Window);
+  note->setGeometry(30, 20, 50, 40);
+  note->show();
+  ASSERT_TRUE(PlayPattern(f, clBlack, true, 20));
+  QImage expected = host.Window->Grab();
+  {
+    QPainter painter(&expected);
+    painter.fillRect(note->geometry(), QColor(1, 254, 3));
+  }
+  ExpectShows(OnScreen(host.Top), expected, host.At, "under the note");
+
+  delete note;
+  ASSERT_TRUE(PlayPattern(f, TColor(0x204080), false, 20));
+  // A window over it and gone again: the server asks for the pixels anew.
+  QWidget cover;
+  cover.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cover.setGeometry(host.Top.geometry());
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+  cover.hide();
+  QTest::qWait(100);
+  ExpectShows(OnScreen(host.Top), host.Window->Grab(), host.At, "exposed");
+}
+
+TEST_F(QtHostSharedMemory, FollowsTheHostIntoAnotherWindow) { ExpectFollowsTheHostIntoAnotherWindow(); }
 
 TEST(QtHost, MouseAndSizeReachTheControl) {
   TFadrixWindow window;

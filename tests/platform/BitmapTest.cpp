@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 #include "platform/Bitmap.h"
 #include "support/TestSupport.h"
 
@@ -118,6 +122,57 @@ TEST(Bitmap, RecycledBlocksStartAsTheBrush) {
     EXPECT_EQ(fresh.Pixel(p.x, p.y), 0x00010203u);
     EXPECT_EQ(other.Pixel(p.x, p.y), 0x00FFFFFFu);
   }
+}
+
+// A shareable bitmap's pixels are the bytes of its memory file, from the
+// first: what a window system mapping the file reads. A resize keeps the
+// overlap, and an Assign of the same size moves a private block there while
+// the handle stays.
+TEST(Bitmap, ShareablePixelsLiveInTheirMemoryFile) {
+#if defined(__linux__)
+  auto fileHolds = [](const TBitmap& b) {
+    const auto block = b.SharedBlock();
+    if (!block) return testing::AssertionFailure() << "no memory file";
+    const std::size_t bytes = std::size_t(b.Width()) * b.Height() * 4;
+    if (block->Size < bytes) return testing::AssertionFailure() << "file of " << block->Size << " bytes";
+    std::vector<std::uint8_t> read(bytes);
+    if (pread(block->Fd, read.data(), bytes, 0) != ssize_t(bytes)) return testing::AssertionFailure() << "unreadable";
+    if (std::memcmp(read.data(), b.Bits(), bytes) != 0) return testing::AssertionFailure() << "other bytes";
+    return testing::AssertionSuccess();
+  };
+  TBitmap plain(40, 30);
+  EXPECT_FALSE(plain.SharedBlock());
+
+  TBitmap b;
+  b.SetShareable(true);
+  b.SetSize(40, 30);
+  test::FillPattern(b);
+  ASSERT_TRUE(fileHolds(b));
+  const auto first = b.SharedBlock()->Serial;
+  const std::uint32_t corner = b.Pixel(39, 0);
+  b.SetSize(41, 30);
+  EXPECT_TRUE(fileHolds(b));
+  EXPECT_EQ(b.Pixel(39, 0), corner);
+  EXPECT_NE(b.SharedBlock()->Serial, first);
+
+  // Asked for after the pixels were made.
+  TBitmap late(40, 30);
+  late.SetShareable(true);
+  EXPECT_FALSE(late.SharedBlock());
+  const std::uint32_t handle = late.Handle();
+  TBitmap source(40, 30);
+  test::FillPattern(source);
+  late.Assign(source);
+  EXPECT_TRUE(fileHolds(late));
+  EXPECT_TRUE(test::BitmapsEqual(late, source, "assigned"));
+  EXPECT_EQ(late.Handle(), handle);
+
+  late.SetShareable(false);
+  late.SetSize(20, 10);
+  EXPECT_FALSE(late.SharedBlock());
+#else
+  GTEST_SKIP() << "no memory files here";
+#endif
 }
 
 TEST(Bitmap, TinySurfacesTakeTransfers) {
