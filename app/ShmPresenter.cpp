@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #if FADRIX_HAVE_XCB_SHM
+#include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -67,6 +68,11 @@ std::unique_ptr<TShmPresenter> TShmPresenter::Make() {
   // Memory files came with 1.2.
   if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2))
     return nullptr;
+  // A frame of 4K rows is 86 KB of requests. In the default buffer the
+  // puts wait for the server to read most of them, which is its copying;
+  // the system caps the size asked for.
+  const int buffer = 4 << 20;
+  setsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
   return std::unique_ptr<TShmPresenter>(new TShmPresenter(std::make_unique<TConnection>(TConnection{c})));
 }
 
