@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -231,7 +232,26 @@ void TFadrixWindow::SettleFrame(const TRegion* repainted) {
 
 // The server may still be reading the frame put from Media or the surface.
 void TFadrixWindow::FrameWillBeDrawn() {
-  if (FShm) FShm->Wait();
+  if (!FShm) return;
+  const auto begun = TFrameClock::now();
+  FShm->Wait();
+  if (TFrameClock::now() - begun > std::chrono::milliseconds(1)) FComposeWaited = true;
+}
+
+// A frame put from Media cannot overlap the next frame's composing, as a copy
+// through the backing store can. When frames that waited for the server's
+// copy of the one before come late again and again (a slow server, a busy
+// machine), frames go through the backing store for a while: 4 s, twice as
+// long each time the puts fail again within 20 s, up to a minute.
+void TFadrixWindow::CountServerWait(TFrameClock::time_point due, TFrameClock::time_point shown) {
+  const bool waitedLate = FComposeWaited.exchange(false) && shown - due > std::chrono::milliseconds(2);
+  FLateAfterWaits = ((FLateAfterWaits << 1) | std::uint32_t(waitedLate)) & 0xFFFF;
+  constexpr int kMostLate = 3;  // of the last 16 frames
+  if (shown < FCopyUntil || std::popcount(FLateAfterWaits) <= kMostLate) return;
+  FLateAfterWaits = 0;
+  const bool again = shown - FCopyUntil < std::chrono::seconds(20);
+  FCopyFor = again ? std::min(FCopyFor * 2, std::chrono::seconds(60)) : std::chrono::seconds(4);
+  FCopyUntil = shown + FCopyFor;
 }
 
 HDC TFadrixWindow::GetDC() {
@@ -266,7 +286,7 @@ void TFadrixWindow::ScheduleUpdate(const TRegion& device) {
 void TFadrixWindow::FlushUpdates() {
   const auto now = TFrameClock::now();
   TRegion r;
-  TFrameClock::time_point handedOver;
+  TFrameClock::time_point handedOver, due;
   {
     std::unique_lock lock(FMutex);
     // A frame of the timer thread that is ready before its time waits for
@@ -298,6 +318,7 @@ void TFadrixWindow::FlushUpdates() {
     r = std::move(pending);
     // The wait is not the frame's cost.
     handedOver = std::exchange(FHeld, false) ? now : FHandedOver;
+    due = FPendingDue;
   }
   if (r.IsEmpty()) return;
   const auto showing = TFrameClock::now();
@@ -305,6 +326,7 @@ void TFadrixWindow::FlushUpdates() {
   const auto shown = TFrameClock::now();
   auto us = [](TFrameClock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); };
   FShowCost.Add(double(r.Area()), double(us(shown - showing)));
+  if (FShm) CountServerWait(due, shown);
   const std::int64_t was = FPresentCostUs.load();
   FPresentCostUs = was == 0 ? us(shown - handedOver) : was + (us(shown - handedOver) - was) / 8;
 }
@@ -331,7 +353,7 @@ void TFadrixWindow::ShowNow(const TRegion& device) {
   if (!FGl) {
     if (!isVisible())
       update(ToLogical(device));
-    else if (!FShm || !ShowShared(device))
+    else if (!FShm || TFrameClock::now() < FCopyUntil || !ShowShared(device))
       repaint(ToLogical(device));
     return;
   }

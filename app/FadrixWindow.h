@@ -133,6 +133,7 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   void FlushUpdates();
   void ShowNow(const TRegion& device);
   bool ShowShared(const TRegion& device);
+  void CountServerWait(TFrameClock::time_point due, TFrameClock::time_point shown);
   bool CoveredByWidgets(const QRegion& logical) const;
   QRegion ToLogical(const TRegion& device) const;
   static TRegion Repainted(const TRegion& device);
@@ -179,6 +180,14 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   // window whose exposures repaint it.
   bool FStale = false;
   QPointer<QWindow> FExposeWatched;
+  // The last frame composed waited for the server's copy of the one before
+  // (any thread); which of the last 16 frames shown were late after such a
+  // wait, and until when frames go through the backing store instead
+  // (user-interface thread).
+  std::atomic<bool> FComposeWaited{false};
+  std::uint32_t FLateAfterWaits = 0;
+  TFrameClock::time_point FCopyUntil{};
+  std::chrono::seconds FCopyFor{4};
   // FGl's container, which owns it: it goes with the members, after the
   // control and before the surface it reads.
   std::unique_ptr<QWidget> FGlContainer;
