@@ -432,7 +432,7 @@ TEST_F(QtHostSharedMemory, ScreenShowsTheControlExactly) {
     if (c.Inside) {
       top.resize(c.Width + 40, c.Height + 30);
       window->setGeometry(13, 21, c.Width, c.Height);
-      at = {13, 21};
+      at = QPoint(13, 21) * top.devicePixelRatio();
     } else {
       window->resize(c.Width, c.Height);
     }
@@ -464,8 +464,10 @@ TEST_F(QtHostSharedMemory, WidgetsOverThePictureAndExposuresShowRight) {
   ASSERT_TRUE(PlayPattern(f, clBlack, true, 20));
   QImage expected = host.Window->Grab();
   {
+    const qreal ratio = host.Top.devicePixelRatio();
+    const QRect g = note->geometry();
     QPainter painter(&expected);
-    painter.fillRect(note->geometry(), QColor(1, 254, 3));
+    painter.fillRect(QRect(g.topLeft() * ratio, g.size() * ratio), QColor(1, 254, 3));
   }
   ExpectShows(OnScreen(host.Top), expected, host.At, "under the note");
 
