@@ -246,13 +246,66 @@ TBlockCache& BlockCache() {
   return *cache;
 }
 
+#if defined(__linux__)
+// The same for blocks in memory files, fewer: a window's frame moves to a
+// new bitmap at the end of every transition, and a block taken again keeps
+// its pages and the window system's mapping of them.
+class TSharedBlockCache {
+ public:
+  struct TBlock {
+    std::uint8_t* Pixels;
+    std::size_t Size;
+    int Fd;
+    std::uint64_t Serial;
+  };
+
+  std::optional<TBlock> Take(std::size_t size) {
+    std::lock_guard lock(FMutex);
+    for (auto it = FBlocks.begin(); it != FBlocks.end(); ++it)
+      if (it->Size == size) {
+        const TBlock b = *it;
+        FBlocks.erase(it);
+        return b;
+      }
+    return std::nullopt;
+  }
+
+  void Give(const TBlock& b) {
+    std::vector<TBlock> evicted;
+    {
+      std::lock_guard lock(FMutex);
+      FBlocks.push_back(b);
+      while (FBlocks.size() > kMaxBlocks) {
+        evicted.push_back(FBlocks.front());
+        FBlocks.erase(FBlocks.begin());
+      }
+    }
+    for (const TBlock& e : evicted) Free(e);
+  }
+
+  static void Free(const TBlock& b) {
+    munmap(b.Pixels, b.Size);
+    close(b.Fd);
+  }
+
+ private:
+  static constexpr std::size_t kMaxBlocks = 2;
+  std::mutex FMutex;
+  std::vector<TBlock> FBlocks;
+};
+
+TSharedBlockCache& SharedBlockCache() {
+  static auto* cache = new TSharedBlockCache;
+  return *cache;
+}
+#endif
+
 }  // namespace
 
 void TBitmap::TFreePixels::operator()(std::uint8_t* p) const {
 #if defined(__linux__)
   if (Fd >= 0) {
-    munmap(p, Size);
-    close(Fd);
+    SharedBlockCache().Give({p, Size, Fd, Serial});
     return;
   }
 #endif
@@ -266,13 +319,15 @@ std::optional<TBitmap::TSharedBlock> TBitmap::SharedBlock() const {
 }
 
 // A memory file of its own per block, mapped shared: the window system maps
-// the same pages. Such blocks are few (what a window shows) and skip the
-// cache. Null where the system gives no memory file.
+// the same pages. Such blocks are few (what a window shows) and have a cache
+// of their own. Null where the system gives no memory file.
 TBitmap::TPixels TBitmap::AllocateShared(std::size_t bytes) {
 #if defined(__linux__) && defined(MFD_CLOEXEC)
   static std::atomic<std::uint64_t> serials{0};
   const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
   const std::size_t size = (bytes + page - 1) / page * page;
+  if (const auto reused = SharedBlockCache().Take(size))
+    return TPixels(reused->Pixels, TFreePixels{reused->Size, reused->Fd, reused->Serial});
   const int fd = memfd_create("fadrix-frame", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   if (ftruncate(fd, off_t(size)) != 0) {

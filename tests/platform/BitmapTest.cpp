@@ -170,6 +170,25 @@ TEST(Bitmap, ShareablePixelsLiveInTheirMemoryFile) {
   late.SetShareable(false);
   late.SetSize(20, 10);
   EXPECT_FALSE(late.SharedBlock());
+
+  // A freed block is taken again, file and all, and starts as the brush.
+  std::uint64_t freed;
+  {
+    TBitmap used;
+    used.SetShareable(true);
+    used.SetSize(300, 200);
+    used.Canvas().Brush.Color = RGB(9, 8, 7);
+    used.Canvas().FillRect({0, 0, 300, 200});
+    freed = used.SharedBlock()->Serial;
+  }
+  TBitmap again;
+  again.SetShareable(true);
+  again.Canvas().Brush.Color = RGB(1, 2, 3);
+  again.SetSize(300, 200);
+  ASSERT_TRUE(again.SharedBlock());
+  EXPECT_EQ(again.SharedBlock()->Serial, freed);
+  EXPECT_TRUE(fileHolds(again));
+  EXPECT_EQ(again.Pixel(299, 199), 0x00010203u);
 #else
   GTEST_SKIP() << "no memory files here";
 #endif
