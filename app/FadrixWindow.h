@@ -27,6 +27,8 @@
 // side, wherever no widget of Qt's lies over it; the rest goes through the
 // backing store as above. The backing store under the widget then holds older
 // pixels, so the widget is repainted there before an exposure shows them.
+// While the server's copies keep the next frames waiting and late, frames go
+// through the backing store for a while (CountServerWait).
 //
 // The widget owns its control and destroys it first, so the window outlives
 // the control.
