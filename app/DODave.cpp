@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   QuitOnSignals(&app);
   // OpenGL only pays where a graphics processor draws it.
   fadrix::app::TFadrixWindow::SetOpenGLAllowed(!options.Software && fadrix::app::TGlPresenter::Accelerated());
-  fadrix::app::TFadrixWindow::SetSharedMemoryAllowed(!options.CopyFrames);
+  fadrix::app::TFadrixWindow::SetSharedMemoryAllowed(options.SharedMemory);
 
   const QString settingsPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                                QStringLiteral("/Fadrix/DODave.conf");

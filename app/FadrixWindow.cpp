@@ -39,7 +39,7 @@ class TMessageEvent : public QEvent {
 };
 
 std::atomic<bool> GOpenGLAllowed{false};
-std::atomic<bool> GSharedMemoryAllowed{true};
+std::atomic<bool> GSharedMemoryAllowed{false};
 
 }  // namespace
 

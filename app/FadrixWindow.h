@@ -22,7 +22,8 @@
 //
 // Where OpenGL is allowed and available, a child TGlPresenter shows the
 // surface instead of the raster backing store; the pixels are the same.
-// Otherwise, on X11, a TShmPresenter puts what changed into the window
+// Otherwise, on X11 and where the program allows it, a TShmPresenter puts
+// what changed into the window
 // straight from the memory of Media and the surface, with no copy on this
 // side, wherever no widget of Qt's lies over it; the rest goes through the
 // backing store as above. The backing store under the widget then holds older
@@ -99,7 +100,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   QImage GrabOpenGL() const;
 
   // Whether windows made from now on may put frames into an X11 window from
-  // the bitmaps' memory (on by default); whether this window does.
+  // the bitmaps' memory (off unless the program turns it on); whether this
+  // window does.
   static void SetSharedMemoryAllowed(bool allowed);
   bool PresentsFromSharedMemory() const { return FShm != nullptr; }
 

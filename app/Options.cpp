@@ -23,7 +23,7 @@ constexpr TOptionName KnownOptions[] = {
     {"version", false}, {"fullscreen", false}, {"style", true},      {"interval", true},
     {"step", true},     {"delay", true},       {"no-splash", false}, {"reset-settings", false},
     {"language", true}, {"frame-log", true},   {"no-animation", false}, {"software", false},
-    {"copy-frames", false},
+    {"shared-memory", false},
 };
 
 const TOptionName* FindOption(const QString& argument) {
@@ -85,7 +85,7 @@ void TCommandLine::AddOptions(QCommandLineParser& parser) {
       {QStringLiteral("language"), tr("界面语言:zh(中文)或 en(英文)。"), QStringLiteral("zh|en")},
       {QStringLiteral("frame-log"), tr("为显示的每一帧在 FILE 中写一行(用于测量)。"), QStringLiteral("FILE")},
       {QStringLiteral("software"), tr("不用 OpenGL,以软件显示画面。")},
-      {QStringLiteral("copy-frames"), tr("每帧复制给 X 服务器,不与它共享画面的内存。")},
+      {QStringLiteral("shared-memory"), tr("与 X 服务器共享画面的内存,不逐帧复制(在不加速的服务器上更省)。")},
   });
   parser.addPositionalArgument(QStringLiteral("folder"), tr("图片文件夹,或一张图片(先展示它)。"),
                                QStringLiteral("[FOLDER|PICTURE]"));
@@ -165,7 +165,7 @@ TCommandLine::TCommandLine(const QStringList& arguments) {
   o.NoAnimation = isSet("no-animation");
   o.FrameLog = value("frame-log");
   o.Software = isSet("software");
-  o.CopyFrames = isSet("copy-frames");
+  o.SharedMemory = isSet("shared-memory");
   if (isSet("style")) {
     const QString s = value("style").trimmed().toLower();
     if (s == QLatin1String("random"))

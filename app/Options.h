@@ -56,7 +56,7 @@ struct TOptions {
   std::optional<TLanguage> Language;
   QString FrameLog;  // a file for a line per frame shown; empty: none
   bool Software = false;  // present without OpenGL even where it is available
-  bool CopyFrames = false;  // copy every frame for the X server, sharing no memory with it
+  bool SharedMemory = false;  // frames go to the X server from the bitmaps' memory, not copied
 
   // The splash plays unless a path is given (the picture is wanted at once)
   // or --no-splash.

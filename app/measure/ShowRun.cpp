@@ -2,17 +2,17 @@
 // how frames reach the screen.
 //
 //   fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]
-//                   [--software | --opengl] [--copy] [--gallery] [--effect N] FOLDER
+//                   [--software | --opengl] [--shared-memory] [--gallery] [--effect N] FOLDER
 //
 // The main window opens on FOLDER with the given Step (default 1) and Delay
 // (default 16), the shortest display interval, and goes full screen at once, or
 // with --window stays a window of that size. It presents through OpenGL where a
 // graphics processor draws it, as the program does, unless --software; --opengl
 // presents through OpenGL even on a software rasteriser, for measuring what
-// that costs. Without OpenGL, on X11, frames go to the X server from the
-// bitmaps' memory as in the program; --copy copies each through Qt's
-// backing store instead. With --gallery the effect gallery is opened first and plays
-// beside it. --effect N shows style N alone (Qt takes --style for itself), the
+// that costs. --shared-memory puts frames into the X server from the
+// bitmaps' memory instead of copying them through Qt's backing store, as the
+// program's option of that name does. With --gallery the effect gallery is
+// opened first and plays beside it. --effect N shows style N alone (Qt takes --style for itself), the
 // styles go in order otherwise. At the end the figures go to standard output:
 // the CPU time per frame shown, over the whole run and after its first seconds
 // (at most 3); the frames of the transitions, how many came later than Delay +
@@ -51,7 +51,7 @@ double CpuSeconds() {
 
 int Usage() {
   std::fprintf(stderr, "usage: fadrix-show-run --frame-log FILE [--seconds N] [--step N] [--delay MS] [--window WxH]"
-                       " [--software | --opengl] [--copy] [--gallery] [--effect N] FOLDER\n");
+                       " [--software | --opengl] [--shared-memory] [--gallery] [--effect N] FOLDER\n");
   return 2;
 }
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   QString log, folder;
   int seconds = 10, step = 1, delay = 16;
   QSize window;
-  bool software = false, opengl = false, copy = false;
+  bool software = false, opengl = false, shared = false;
   bool gallery = false;
   int style = 0;  // every transition's; 0: the styles in order
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
       window = QSize(wh[0].toInt(), wh[1].toInt());
     } else if (a == QLatin1String("--software")) software = true;
     else if (a == QLatin1String("--opengl")) opengl = true;
-    else if (a == QLatin1String("--copy")) copy = true;
+    else if (a == QLatin1String("--shared-memory")) shared = true;
     else if (a == QLatin1String("--gallery")) gallery = true;
     else if (a == QLatin1String("--effect") && hasValue) {
       style = args[++i].toInt();
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   }
   if (log.isEmpty() || folder.isEmpty() || seconds <= 0 || (software && opengl)) return Usage();
   fadrix::app::TFadrixWindow::SetOpenGLAllowed(opengl || (!software && fadrix::app::TGlPresenter::Accelerated()));
-  fadrix::app::TFadrixWindow::SetSharedMemoryAllowed(!copy);
+  fadrix::app::TFadrixWindow::SetSharedMemoryAllowed(shared);
   auto frameLog = std::make_shared<fadrix::TFrameLog>(log.toStdString());
   fadrix::app::TOptions options;
   options.Path = folder;

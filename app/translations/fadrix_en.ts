@@ -88,8 +88,8 @@
         <translation>Present the frames in software, without OpenGL.</translation>
     </message>
     <message>
-        <source>每帧复制给 X 服务器,不与它共享画面的内存。</source>
-        <translation>Copy every frame for the X server instead of sharing the frames&apos; memory with it.</translation>
+        <source>与 X 服务器共享画面的内存,不逐帧复制(在不加速的服务器上更省)。</source>
+        <translation>Share the frames&apos; memory with the X server instead of copying every frame (saves work on servers without acceleration).</translation>
     </message>
     <message>
         <source>按键:</source>

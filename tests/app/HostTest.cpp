@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/ErrorReport.h"
@@ -169,6 +170,14 @@ QImage StoreOf(QWidget& top) {
   if (!store || store->devType() != QInternal::Image) return {};
   return static_cast<QImage*>(store)->convertToFormat(QImage::Format_RGB32);
 }
+
+// Whether every host of these tests puts its frames from shared memory: the
+// Xvfb runs in tests/CMakeLists.txt run them both ways.
+bool SharedMemoryForAll() { return std::getenv("FADRIX_TEST_SHARED_MEMORY") != nullptr; }
+const bool GSharedMemoryForAll = [] {
+  TFadrixWindow::SetSharedMemoryAllowed(SharedMemoryForAll());
+  return true;
+}();
 
 // What a top-level window shows: on X11 what the server shows of it (the host
 // puts frames there without the backing store), elsewhere the backing store.
@@ -407,9 +416,11 @@ TEST_F(QtHostOpenGL, LetsClicksThrough) {
 class QtHostSharedMemory : public testing::Test {
  protected:
   void SetUp() override {
+    TFadrixWindow::SetSharedMemoryAllowed(true);
     TFadrixWindow probe;
     if (!probe.PresentsFromSharedMemory()) GTEST_SKIP() << "no X server that maps memory files here";
   }
+  void TearDown() override { TFadrixWindow::SetSharedMemoryAllowed(SharedMemoryForAll()); }
 };
 
 // The screen holds the control's pixels after frames put from Media (1:1) and

@@ -60,7 +60,7 @@ TEST(Options, GoodValuesAreRead) {
          o.Path = "/photos";
        })},
       {{"--software"}, with([](TOptions& o) { o.Software = true; })},
-      {{"--copy-frames"}, with([](TOptions& o) { o.CopyFrames = true; })},
+      {{"--shared-memory"}, with([](TOptions& o) { o.SharedMemory = true; })},
       // A path that starts with a dash, named as it stands or after "--".
       {{dashed}, with([&](TOptions& o) { o.Path = dashed; })},
       {{"--step", "4", dashed}, with([&](TOptions& o) {
@@ -94,7 +94,7 @@ TEST(Options, GoodValuesAreRead) {
     EXPECT_EQ(o.Language, e.Language);
     EXPECT_EQ(o.FrameLog, e.FrameLog);
     EXPECT_EQ(o.Software, e.Software);
-    EXPECT_EQ(o.CopyFrames, e.CopyFrames);
+    EXPECT_EQ(o.SharedMemory, e.SharedMemory);
   }
 }
 
