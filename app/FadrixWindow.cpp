@@ -368,6 +368,24 @@ void TFadrixWindow::ShowNow(const TRegion& device) {
     FGl->Update();
 }
 
+// Where the pixels shown in `deviceRect` (inside the surface) come from:
+// take(bitmap, part, origin) for the part in the frame taken, from Media,
+// then for each piece of the rest, from the surface; origin is where the
+// bitmap's (0, 0) lands. Under FrameLock and the surface lock.
+template <class TTake>
+void TFadrixWindow::ForShownParts(const TRect& deviceRect, const TFrameView& frame, TTake&& take) const {
+  const QRect r(deviceRect.Left, deviceRect.Top, deviceRect.Width(), deviceRect.Height());
+  QRegion fromSurface(r);
+  if (frame.Pixels) {
+    const QRect part = r & QRect(frame.Rect.Left, frame.Rect.Top, frame.Rect.Width(), frame.Rect.Height());
+    if (!part.isEmpty()) {
+      take(*frame.Pixels, part, QPoint(frame.Origin.x, frame.Origin.y));
+      fromSurface -= part;
+    }
+  }
+  for (const QRect& s : fromSurface) take(Surface(), s, QPoint());
+}
+
 // Puts `device` into the top-level window from Media and the surface, as
 // paintEvent would copy it; false where it must go through the backing store
 // instead: a widget lies over it, the ratio is fractional, the window or a
@@ -396,16 +414,9 @@ bool TFadrixWindow::ShowShared(const TRegion& device) {
   for (const TRect& piece : device.Rects()) {
     const TRect r = IntersectRect(piece, surface);
     if (r.IsEmpty()) continue;
-    QRegion fromSurface(QRect(r.Left, r.Top, r.Width(), r.Height()));
-    if (frame.Pixels) {
-      const TRect part = IntersectRect(r, frame.Rect);
-      if (!part.IsEmpty()) {
-        pieces.push_back({frame.Pixels, part, frame.Origin});
-        fromSurface -= QRect(part.Left, part.Top, part.Width(), part.Height());
-      }
-    }
-    for (const QRect& s : fromSurface)
-      pieces.push_back({&Surface(), {s.left(), s.top(), s.right() + 1, s.bottom() + 1}, {0, 0}});
+    ForShownParts(r, frame, [&](const TBitmap& from, const QRect& part, QPoint origin) {
+      pieces.push_back({&from, {part.left(), part.top(), part.right() + 1, part.bottom() + 1}, {origin.x(), origin.y()}});
+    });
   }
   const WId target = top->winId();
   for (const TPiece& p : pieces)
@@ -441,10 +452,10 @@ bool TFadrixWindow::ShowShared(const TRegion& device) {
 bool TFadrixWindow::CoveredByWidgets(const QRegion& logical) const {
   if (!(logical - visibleRegion()).isEmpty()) return true;
   auto over = [&](const QObjectList& stack, qsizetype from, const QWidget* parent) {
+    const QPoint at = mapTo(parent, QPoint());
     for (qsizetype i = from; i < stack.size(); ++i) {
       const auto* w = qobject_cast<const QWidget*>(stack[i]);
-      if (w && !w->isWindow() && w->isVisible() && logical.intersects(w->geometry().translated(-mapTo(parent, QPoint()))))
-        return true;
+      if (w && !w->isWindow() && w->isVisible() && logical.intersects(w->geometry().translated(-at))) return true;
     }
     return false;
   };
@@ -524,18 +535,11 @@ TFadrixWindow::TFrameView TFadrixWindow::ShownFrame() const {
 // `offset`: the frame's from Media, the rest from the surface. Under FrameLock
 // and the surface lock.
 void TFadrixWindow::CopyShown(const TRect& deviceRect, const TFrameView& frame, QImage& to, QPoint offset) const {
-  const QRect r(deviceRect.Left, deviceRect.Top, deviceRect.Width(), deviceRect.Height());
-  QRegion fromSurface(r);
-  if (frame.Pixels) {
-    const QRect part = r & QRect(frame.Rect.Left, frame.Rect.Top, frame.Rect.Width(), frame.Rect.Height());
-    if (!part.isEmpty()) {
-      const TCanvasLock lock(frame.Pixels->Canvas());
-      qt::CopyBitmapToImage(*frame.Pixels, part.topLeft() - QPoint(frame.Origin.x, frame.Origin.y), to,
-                            part.translated(offset));
-      fromSurface -= part;
-    }
-  }
-  for (const QRect& s : fromSurface) qt::CopyBitmapToImage(Surface(), s.topLeft(), to, s.translated(offset));
+  ForShownParts(deviceRect, frame, [&](const TBitmap& from, const QRect& part, QPoint origin) {
+    std::optional<TCanvasLock> lock;
+    if (&from != &Surface()) lock.emplace(from.Canvas());
+    qt::CopyBitmapToImage(from, part.topLeft() - origin, to, part.translated(offset));
+  });
 }
 
 // The raster backing store a paint event draws into, when the surface's

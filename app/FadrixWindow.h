@@ -153,6 +153,8 @@ class TFadrixWindow : public QWidget, public TSurfaceWindow {
   };
   TFrameView ShownFrame() const;
   void SettleFrame(const TRegion* repainted);
+  template <class TTake>
+  void ForShownParts(const TRect& deviceRect, const TFrameView& frame, TTake&& take) const;
   void CopyShown(const TRect& deviceRect, const TFrameView& frame, QImage& to, QPoint offset) const;
   std::shared_ptr<TFrameLog> FrameLog();
   void WatchTopLevel();
