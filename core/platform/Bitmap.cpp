@@ -180,42 +180,35 @@ namespace {
 // size: a transition allocates its working bitmaps anew, and fresh pages cost
 // a page fault and a zeroing pass each (at 3840 x 2160 several times what the
 // fill itself costs). Bounded in count and bytes; the oldest goes first.
-class TBlockCache {
+// TBlock has Size and a static Free.
+template <class TBlock, std::size_t MaxBlocks, std::size_t MaxBytes>
+class TRecentBlocks {
  public:
-  static constexpr std::size_t kMinBytes = std::size_t(2) << 20;
-  static constexpr std::size_t kMaxBlocks = 4;
-  static constexpr std::size_t kMaxBytes = std::size_t(160) << 20;
-
-  std::uint8_t* Take(std::size_t size) {
+  std::optional<TBlock> Take(std::size_t size) {
     std::lock_guard lock(FMutex);
     for (auto it = FBlocks.begin(); it != FBlocks.end(); ++it) {
       if (it->Size != size) continue;
-      std::uint8_t* p = it->Pixels;
+      const TBlock b = *it;
       FBytes -= size;
       FBlocks.erase(it);
-      return p;
+      return b;
     }
-    return nullptr;
+    return std::nullopt;
   }
 
-  // Takes the block, or frees it when it is not worth keeping.
-  void Give(std::uint8_t* p, std::size_t size) {
-    if (size < kMinBytes || size > kMaxBytes) {
-      std::free(p);
-      return;
-    }
-    std::vector<std::uint8_t*> evicted;
+  void Give(const TBlock& b) {
+    std::vector<TBlock> evicted;
     {
       std::lock_guard lock(FMutex);
-      FBlocks.push_back({p, size});
-      FBytes += size;
-      while (FBlocks.size() > kMaxBlocks || FBytes > kMaxBytes) {
-        evicted.push_back(FBlocks.front().Pixels);
+      FBlocks.push_back(b);
+      FBytes += b.Size;
+      while (FBlocks.size() > MaxBlocks || FBytes > MaxBytes) {
+        evicted.push_back(FBlocks.front());
         FBytes -= FBlocks.front().Size;
         FBlocks.erase(FBlocks.begin());
       }
     }
-    for (std::uint8_t* e : evicted) std::free(e);
+    for (const TBlock& e : evicted) TBlock::Free(e);
   }
 
   // Frees every block kept, for an allocation that failed without them.
@@ -226,19 +219,26 @@ class TBlockCache {
       blocks.swap(FBlocks);
       FBytes = 0;
     }
-    for (const TBlock& b : blocks) std::free(b.Pixels);
+    for (const TBlock& b : blocks) TBlock::Free(b);
     return !blocks.empty();
   }
 
  private:
-  struct TBlock {
-    std::uint8_t* Pixels;
-    std::size_t Size;
-  };
   std::mutex FMutex;
   std::vector<TBlock> FBlocks;
   std::size_t FBytes = 0;
 };
+
+// Private blocks of a frame's size and up to 160 MB are kept.
+constexpr std::size_t kMinKeptBytes = std::size_t(2) << 20;
+constexpr std::size_t kMaxKeptBytes = std::size_t(160) << 20;
+
+struct TPrivateBlock {
+  std::uint8_t* Pixels;
+  std::size_t Size;
+  static void Free(const TPrivateBlock& b) { std::free(b.Pixels); }
+};
+using TBlockCache = TRecentBlocks<TPrivateBlock, 4, kMaxKeptBytes>;
 
 // Never destroyed: bitmaps in static storage may outlive any other object.
 TBlockCache& BlockCache() {
@@ -247,52 +247,20 @@ TBlockCache& BlockCache() {
 }
 
 #if defined(__linux__)
-// The same for blocks in memory files, fewer: a window's frame moves to a
-// new bitmap at the end of every transition, and a block taken again keeps
-// its pages and the window system's mapping of them.
-class TSharedBlockCache {
- public:
-  struct TBlock {
-    std::uint8_t* Pixels;
-    std::size_t Size;
-    int Fd;
-    std::uint64_t Serial;
-  };
-
-  std::optional<TBlock> Take(std::size_t size) {
-    std::lock_guard lock(FMutex);
-    for (auto it = FBlocks.begin(); it != FBlocks.end(); ++it)
-      if (it->Size == size) {
-        const TBlock b = *it;
-        FBlocks.erase(it);
-        return b;
-      }
-    return std::nullopt;
-  }
-
-  void Give(const TBlock& b) {
-    std::vector<TBlock> evicted;
-    {
-      std::lock_guard lock(FMutex);
-      FBlocks.push_back(b);
-      while (FBlocks.size() > kMaxBlocks) {
-        evicted.push_back(FBlocks.front());
-        FBlocks.erase(FBlocks.begin());
-      }
-    }
-    for (const TBlock& e : evicted) Free(e);
-  }
-
-  static void Free(const TBlock& b) {
+// Blocks in memory files, fewer: a window's frame moves to a new bitmap at
+// the end of every transition, and a block taken again keeps its pages and
+// the window system's mapping of them.
+struct TFileBlock {
+  std::uint8_t* Pixels;
+  std::size_t Size;
+  int Fd;
+  std::uint64_t Serial;
+  static void Free(const TFileBlock& b) {
     munmap(b.Pixels, b.Size);
     close(b.Fd);
   }
-
- private:
-  static constexpr std::size_t kMaxBlocks = 2;
-  std::mutex FMutex;
-  std::vector<TBlock> FBlocks;
 };
+using TSharedBlockCache = TRecentBlocks<TFileBlock, 2, std::numeric_limits<std::size_t>::max()>;
 
 TSharedBlockCache& SharedBlockCache() {
   static auto* cache = new TSharedBlockCache;
@@ -309,7 +277,11 @@ void TBitmap::TFreePixels::operator()(std::uint8_t* p) const {
     return;
   }
 #endif
-  BlockCache().Give(p, Size);
+  if (Size < kMinKeptBytes || Size > kMaxKeptBytes) {
+    std::free(p);
+    return;
+  }
+  BlockCache().Give({p, Size});
 }
 
 std::optional<TBitmap::TSharedBlock> TBitmap::SharedBlock() const {
@@ -355,8 +327,8 @@ TBitmap::TPixels TBitmap::AllocatePixels(std::size_t bytes, bool shared) {
   constexpr std::size_t kHugePage = std::size_t(2) << 20, kLine = 64;
   const std::size_t align = bytes >= kHugePage ? kHugePage : kLine;
   const std::size_t size = (bytes + align - 1) / align * align;
-  if (std::uint8_t* reused = size >= TBlockCache::kMinBytes ? BlockCache().Take(size) : nullptr)
-    return TPixels(reused, TFreePixels{size});
+  if (size >= kMinKeptBytes)
+    if (const auto reused = BlockCache().Take(size)) return TPixels(reused->Pixels, TFreePixels{size});
   auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(align, size));
   if (!p && BlockCache().Drain()) p = static_cast<std::uint8_t*>(std::aligned_alloc(align, size));
   if (!p) throw std::bad_alloc();
